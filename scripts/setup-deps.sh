@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need from Debian's archive; quick when all is present.
-# Usage: scripts/setup-deps.sh [native|windows|all]
+# Usage: scripts/setup-deps.sh [native|windows|screenshot|all]
 set -euo pipefail
 what=${1:-all}
 
 common=(cmake ninja-build g++ googletest)
-native=(qtbase5-dev qtbase5-dev-tools libjsoncpp-dev xvfb xauth)
+native=(qtbase5-dev qtbase5-dev-tools libjsoncpp-dev fonts-dejavu-core xvfb xauth)
 windows=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 util-linux procps)
+screenshot=(xvfb xauth imagemagick)
 
 packages=("${common[@]}")
 case "$what" in
     native) packages+=("${native[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    screenshot) packages+=("${screenshot[@]}") ;;
     all) packages+=("${native[@]}" "${windows[@]}") ;;
-    *) echo "usage: $0 [native|windows|all]" >&2; exit 2 ;;
+    *) echo "usage: $0 [native|windows|screenshot|all]" >&2; exit 2 ;;
 esac
 
 missing=()
