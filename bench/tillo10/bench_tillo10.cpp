@@ -47,11 +47,10 @@ int main() {
     QTemporaryDir folder;
     libtillo_handle handle = nullptr;
     libtillo_create(&handle);
-    const std::wstring settings = L"{\"StateFile\": \"" +
-                                  (folder.path() + QStringLiteral("/state.json")).toStdWString() +
-                                  L"\", \"LogFile\": \"" +
-                                  (folder.path() + QStringLiteral("/bench.log")).toStdWString() +
-                                  L"\"}";
+    const std::wstring settings =
+        L"{\"StateFile\": \"" + (folder.path() + QStringLiteral("/state.json")).toStdWString() +
+        L"\", \"LogFile\": \"" + (folder.path() + QStringLiteral("/bench.log")).toStdWString() +
+        L"\"}";
     libtillo_set_settings(handle, settings.c_str());
     if (libtillo_open(handle) != 0) {
         std::fprintf(stderr, "the emulated register did not open\n");

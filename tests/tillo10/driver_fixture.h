@@ -19,7 +19,9 @@
 
 namespace fixture {
 
-inline std::wstring wide(const QString& text) { return text.toStdWString(); }
+inline std::wstring wide(const QString& text) {
+    return text.toStdWString();
+}
 
 // Calls `fill(buffer, size)` with a small buffer, grows it to the length returned and calls
 // again, as the library's callers do.
@@ -33,8 +35,7 @@ inline QString growingText(const std::function<int(wchar_t*, int)>& fill, int fi
     return QString::fromWCharArray(buffer.data());
 }
 
-inline QByteArray growingBytes(const std::function<int(unsigned char*, int)>& fill,
-                               int first = 2) {
+inline QByteArray growingBytes(const std::function<int(unsigned char*, int)>& fill, int first = 2) {
     std::vector<unsigned char> buffer(static_cast<size_t>(first), 0);
     int length = fill(buffer.data(), first);
     if (length > first) {

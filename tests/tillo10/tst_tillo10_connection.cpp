@@ -60,6 +60,7 @@ private slots:
 
     void clockCanBeSetAndSurvivesRestart();
     void stateFileIsCreatedOnFirstOpen();
+    void defaultFilesLiveInTheEmulatorFolder();
     void badStateFileFailsOpenAndIsKept_data();
     void badStateFileFailsOpenAndIsKept();
     void unwritableStateFileFailsOpen();
@@ -99,14 +100,22 @@ void TestConnection::settingsLeftOutKeepDefaults() {
 void TestConnection::malformedSettingsAreRefused_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("not JSON") << "Model=57" << "ошибка JSON";
-    QTest::newRow("JSON array") << "[1, 2]" << "ожидается объект JSON";
-    QTest::newRow("model as text") << "{\"Model\": \"57\"}" << "«Model» должно быть целым числом";
-    QTest::newRow("model not emulated") << "{\"Model\": 1}" << "модель с кодом 1 не эмулируется";
-    QTest::newRow("serial with letters") << "{\"SerialNumber\": \"12AB\"}" << "должен состоять из 1-20 цифр";
-    QTest::newRow("empty serial") << "{\"SerialNumber\": \"\"}" << "должен состоять из 1-20 цифр";
-    QTest::newRow("reachable as text") << "{\"Reachable\": \"yes\"}" << "«Reachable» должно быть true или false";
-    QTest::newRow("state file as number") << "{\"StateFile\": 5}" << "«StateFile» должно быть строкой";
+    QTest::newRow("not JSON") << "Model=57"
+                              << "ошибка JSON";
+    QTest::newRow("JSON array") << "[1, 2]"
+                                << "ожидается объект JSON";
+    QTest::newRow("model as text") << "{\"Model\": \"57\"}"
+                                   << "«Model» должно быть целым числом";
+    QTest::newRow("model not emulated") << "{\"Model\": 1}"
+                                        << "модель с кодом 1 не эмулируется";
+    QTest::newRow("serial with letters") << "{\"SerialNumber\": \"12AB\"}"
+                                         << "должен состоять из 1-20 цифр";
+    QTest::newRow("empty serial") << "{\"SerialNumber\": \"\"}"
+                                  << "должен состоять из 1-20 цифр";
+    QTest::newRow("reachable as text") << "{\"Reachable\": \"yes\"}"
+                                       << "«Reachable» должно быть true или false";
+    QTest::newRow("state file as number") << "{\"StateFile\": 5}"
+                                          << "«StateFile» должно быть строкой";
 }
 
 void TestConnection::malformedSettingsAreRefused() {
@@ -126,7 +135,8 @@ void TestConnection::malformedSettingsAreRefused() {
 void TestConnection::singleSettingsTakeEffectOnApply() {
     Driver driver;
     QCOMPARE(libtillo_set_single_setting(driver.handle, L"LibraryPath", L"/opt/tillo_t/"), 0);
-    QCOMPARE(settingsObject(driver.handle).value(QStringLiteral("LibraryPath")).toString(), QString());
+    QCOMPARE(settingsObject(driver.handle).value(QStringLiteral("LibraryPath")).toString(),
+             QString());
     QCOMPARE(libtillo_apply_single_settings(driver.handle), 0);
     QCOMPARE(settingsObject(driver.handle).value(QStringLiteral("LibraryPath")).toString(),
              QStringLiteral("/opt/tillo_t/"));
@@ -176,23 +186,59 @@ void TestConnection::deviceMethodsFailWhileClosed_data() {
     QTest::addColumn<Method>("method");
     QTest::addColumn<int>("code");
 #define ROW(name, code) QTest::newRow(#name) << Method(libtillo_##name) << (code)
-    ROW(operator_login, 1); ROW(open_receipt, 1); ROW(cancel_receipt, 1); ROW(close_receipt, 1);
-    ROW(check_document_closed, 1); ROW(continue_print, 1); ROW(receipt_total, 1);
-    ROW(receipt_tax, 1); ROW(registration, 1); ROW(payment, 1); ROW(fn_write_attributes, 1);
-    ROW(open_shift, 1); ROW(cash_income, 1); ROW(cash_outcome, 1); ROW(report, 1);
-    ROW(query_data, 1); ROW(fn_query_data, 1); ROW(begin_read_records, 1);
-    ROW(read_next_record, 1); ROW(end_read_records, 1); ROW(process_json, 1);
-    ROW(begin_nonfiscal_document, 1); ROW(end_nonfiscal_document, 1); ROW(print_text, 1);
-    ROW(print_barcode, 1); ROW(print_picture, 1); ROW(print_picture_by_number, 1);
-    ROW(print_cliche, 1); ROW(cut, 1); ROW(line_feed, 1); ROW(read_device_setting, 1);
-    ROW(write_device_setting, 1); ROW(read_device_setting_raw, 1);
-    ROW(write_device_setting_raw, 1); ROW(commit_settings, 1); ROW(reset_settings, 1);
-    ROW(init_settings, 1); ROW(write_date_time, 1); ROW(init_device, 1); ROW(init_mgm, 1);
-    ROW(reset_summary, 1); ROW(device_reboot, 1); ROW(device_poweroff, 1);
-    ROW(user_memory_operation, 1); ROW(upload_picture_from_file, 1); ROW(clear_pictures, 1);
-    ROW(run_command, 1); ROW(flash_firmware, 1); ROW(open_drawer, 1); ROW(beep, 1);
+    ROW(operator_login, 1);
+    ROW(open_receipt, 1);
+    ROW(cancel_receipt, 1);
+    ROW(close_receipt, 1);
+    ROW(check_document_closed, 1);
+    ROW(continue_print, 1);
+    ROW(receipt_total, 1);
+    ROW(receipt_tax, 1);
+    ROW(registration, 1);
+    ROW(payment, 1);
+    ROW(fn_write_attributes, 1);
+    ROW(open_shift, 1);
+    ROW(cash_income, 1);
+    ROW(cash_outcome, 1);
+    ROW(report, 1);
+    ROW(query_data, 1);
+    ROW(fn_query_data, 1);
+    ROW(begin_read_records, 1);
+    ROW(read_next_record, 1);
+    ROW(end_read_records, 1);
+    ROW(process_json, 1);
+    ROW(begin_nonfiscal_document, 1);
+    ROW(end_nonfiscal_document, 1);
+    ROW(print_text, 1);
+    ROW(print_barcode, 1);
+    ROW(print_picture, 1);
+    ROW(print_picture_by_number, 1);
+    ROW(print_cliche, 1);
+    ROW(cut, 1);
+    ROW(line_feed, 1);
+    ROW(read_device_setting, 1);
+    ROW(write_device_setting, 1);
+    ROW(read_device_setting_raw, 1);
+    ROW(write_device_setting_raw, 1);
+    ROW(commit_settings, 1);
+    ROW(reset_settings, 1);
+    ROW(init_settings, 1);
+    ROW(write_date_time, 1);
+    ROW(init_device, 1);
+    ROW(init_mgm, 1);
+    ROW(reset_summary, 1);
+    ROW(device_reboot, 1);
+    ROW(device_poweroff, 1);
+    ROW(user_memory_operation, 1);
+    ROW(upload_picture_from_file, 1);
+    ROW(clear_pictures, 1);
+    ROW(run_command, 1);
+    ROW(flash_firmware, 1);
+    ROW(open_drawer, 1);
+    ROW(beep, 1);
     // Utilities that only build data need no connection; not offered yet.
-    ROW(util_form_tlv, 5); ROW(util_form_nomenclature, 5);
+    ROW(util_form_tlv, 5);
+    ROW(util_form_nomenclature, 5);
 #undef ROW
 }
 
@@ -304,8 +350,27 @@ void TestConnection::stateFileIsCreatedOnFirstOpen() {
     QVERIFY(!QFile::exists(driver.stateFile));
     driver.open();
     const QJsonObject root = QJsonDocument::fromJson(readFile(driver.stateFile)).object();
-    QCOMPARE(root.value(QStringLiteral("format")).toString(), QStringLiteral("tillo10-register-state"));
-    QCOMPARE(root.value(QStringLiteral("register")).toObject().value(QStringLiteral("shiftState")).toInt(-1), 0);
+    QCOMPARE(root.value(QStringLiteral("format")).toString(),
+             QStringLiteral("tillo10-register-state"));
+    QCOMPARE(root.value(QStringLiteral("register"))
+                 .toObject()
+                 .value(QStringLiteral("shiftState"))
+                 .toInt(-1),
+             0);
+}
+
+void TestConnection::defaultFilesLiveInTheEmulatorFolder() {
+    QTemporaryDir home;
+    qputenv("TILLO10_HOME", home.path().toUtf8());
+    libtillo_handle handle = nullptr;
+    libtillo_create(&handle);
+    QCOMPARE(libtillo_set_settings(handle, L"{}"), 0); // default files
+    QCOMPARE(libtillo_open(handle), 0);
+    QCOMPARE(libtillo_log_write(L"test", LIBTILLO_LOG_DEBUG, L"x"), 0);
+    libtillo_destroy(&handle);
+    qunsetenv("TILLO10_HOME");
+    QVERIFY(QFile::exists(home.filePath(QStringLiteral("register-state.json"))));
+    QVERIFY(readFile(home.filePath(QStringLiteral("tillo10.log"))).contains("DEBUG [test] x"));
 }
 
 void TestConnection::badStateFileFailsOpenAndIsKept_data() {
@@ -313,7 +378,8 @@ void TestConnection::badStateFileFailsOpenAndIsKept_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("garbage") << QByteArray("\x01\x02not json") << "ошибка JSON";
     QTest::newRow("empty file") << QByteArray() << "ошибка JSON";
-    QTest::newRow("cut off") << QByteArray("{\"format\": \"tillo10-register-state\", \"vers") << "ошибка JSON";
+    QTest::newRow("cut off") << QByteArray("{\"format\": \"tillo10-register-state\", \"vers")
+                             << "ошибка JSON";
     QTest::newRow("JSON array") << QByteArray("[]") << "это не файл состояния ККТ";
     QTest::newRow("someone else's JSON") << QByteArray("{\"a\": 1}") << "это не файл состояния ККТ";
     QTest::newRow("no register data")
@@ -338,10 +404,11 @@ void TestConnection::badStateFileFailsOpenAndIsKept() {
     QCOMPARE(libtillo_open(driver.handle), -1);
     QCOMPARE(libtillo_error_code(driver.handle), 3);
     const QString description = errorDescription(driver.handle);
-    QVERIFY2(description.startsWith(QStringLiteral("Файл состояния ККТ поврежден или не читается: ") +
-                                    QDir::toNativeSeparators(driver.stateFile)) &&
-                 description.contains(reason),
-             qPrintable(description));
+    QVERIFY2(
+        description.startsWith(QStringLiteral("Файл состояния ККТ поврежден или не читается: ") +
+                               QDir::toNativeSeparators(driver.stateFile)) &&
+            description.contains(reason),
+        qPrintable(description));
     QCOMPARE(libtillo_is_opened(driver.handle), 0);
     QCOMPARE(readFile(driver.stateFile), content);
     QCOMPARE(libtillo_open(driver.handle), -1); // still refused, still untouched
@@ -358,7 +425,8 @@ void TestConnection::unwritableStateFileFailsOpen() {
     QCOMPARE(libtillo_apply_single_settings(driver.handle), 0);
     QCOMPARE(libtillo_open(driver.handle), -1);
     QCOMPARE(libtillo_error_code(driver.handle), 4);
-    QVERIFY(errorDescription(driver.handle).startsWith(QStringLiteral("Не удалось сохранить состояние ККТ: ")));
+    QVERIFY(errorDescription(driver.handle)
+                .startsWith(QStringLiteral("Не удалось сохранить состояние ККТ: ")));
 
     // A folder where the file should be cannot be read either.
     QVERIFY(QDir(driver.temp.path()).mkdir(QStringLiteral("folder.json")));
@@ -380,8 +448,10 @@ void TestConnection::newerStateMembersAreKept() {
     QCOMPARE(libtillo_get_param_int(driver.handle, 65599), 12);
     libtillo_set_param_datetime(driver.handle, 65590, 2030, 1, 1, 0, 0, 0);
     QCOMPARE(libtillo_write_date_time(driver.handle), 0); // saves the state
-    const QJsonObject saved =
-        QJsonDocument::fromJson(readFile(driver.stateFile)).object().value(QStringLiteral("register")).toObject();
+    const QJsonObject saved = QJsonDocument::fromJson(readFile(driver.stateFile))
+                                  .object()
+                                  .value(QStringLiteral("register"))
+                                  .toObject();
     QCOMPARE(saved.value(QStringLiteral("futureMember")).toArray().size(), 2);
     QCOMPARE(saved.value(QStringLiteral("shiftNumber")).toInt(), 12);
 }
@@ -392,14 +462,19 @@ void TestConnection::logWriteAppendsOneLinePerCall() {
     Driver driver; // its settings name the log file
     QCOMPARE(libtillo_log_write(L"tillo_t", LIBTILLO_LOG_INFO, L"Первое сообщение"), 0);
     QCOMPARE(libtillo_log_write(L"tillo_t", LIBTILLO_LOG_ERROR, L"две\nстроки"), 0);
-    const QStringList lines = QString::fromUtf8(readFile(driver.logFile)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(readFile(driver.logFile)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].endsWith(QStringLiteral(" INFO  [tillo_t] Первое сообщение")), qPrintable(lines[0]));
-    QVERIFY2(lines[1].endsWith(QStringLiteral(" ERROR [tillo_t] две\\nстроки")), qPrintable(lines[1]));
-    QVERIFY(QDateTime::fromString(lines[0].left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).isValid());
+    QVERIFY2(lines[0].endsWith(QStringLiteral(" INFO  [tillo_t] Первое сообщение")),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(QStringLiteral(" ERROR [tillo_t] две\\nстроки")),
+             qPrintable(lines[1]));
+    QVERIFY(QDateTime::fromString(lines[0].left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                .isValid());
 
     QCOMPARE(libtillo_open(driver.handle), 0); // the library logs its own events there too
-    QVERIFY(QString::fromUtf8(readFile(driver.logFile)).contains(QStringLiteral("[libtillo_open]")));
+    QVERIFY(
+        QString::fromUtf8(readFile(driver.logFile)).contains(QStringLiteral("[libtillo_open]")));
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -48,12 +48,24 @@ void TestJournal::settersAreJournaledWithTypeAndText() {
     Driver driver;
     const unsigned char bytes[] = {0x0A, 0xFF, 0x00};
     switch (setter) {
-    case 0: libtillo_set_param_int(driver.handle, 1021, -17); break;
-    case 1: libtillo_set_param_double(driver.handle, 1021, 2.345); break;
-    case 2: libtillo_set_param_bool(driver.handle, 1021, 5); break;
-    case 3: libtillo_set_param_str(driver.handle, 1021, L"  Иванов И.И. "); break;
-    case 4: libtillo_set_param_datetime(driver.handle, 1021, 2024, 3, 5, 7, 8, 9); break;
-    case 5: libtillo_set_param_bytearray(driver.handle, 1021, bytes, 3); break;
+    case 0:
+        libtillo_set_param_int(driver.handle, 1021, -17);
+        break;
+    case 1:
+        libtillo_set_param_double(driver.handle, 1021, 2.345);
+        break;
+    case 2:
+        libtillo_set_param_bool(driver.handle, 1021, 5);
+        break;
+    case 3:
+        libtillo_set_param_str(driver.handle, 1021, L"  Иванов И.И. ");
+        break;
+    case 4:
+        libtillo_set_param_datetime(driver.handle, 1021, 2024, 3, 5, 7, 8, 9);
+        break;
+    case 5:
+        libtillo_set_param_bytearray(driver.handle, 1021, bytes, 3);
+        break;
     }
     const auto journal = emu::journal();
     QCOMPARE(journal.size(), size_t(1));
@@ -127,9 +139,9 @@ void TestJournal::overridesHoldAcrossMethodsAndHandles() {
     Driver second;
     first.open();
     second.open();
-    emu::overrideResult(65592, 2);                 // shift expired
+    emu::overrideResult(65592, 2); // shift expired
     emu::overrideResult(65603, std::wstring(L"Касса №1"));
-    emu::overrideResultBool(65594, false);         // no paper
+    emu::overrideResultBool(65594, false); // no paper
     emu::overrideResult(65600, 1234.5);
 
     for (libtillo_handle h : {first.handle, second.handle}) {
@@ -167,7 +179,8 @@ void TestJournal::resetRegisterRestoresFactoryState() {
     QVERIFY(emu::journal().empty());
     driver.open(); // the pending fault is gone
     driver.queryStatus(13);
-    QVERIFY(libtillo_get_param_int(driver.handle, 65590) < QDateTime(QDate(2040, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
+    QVERIFY(libtillo_get_param_int(driver.handle, 65590) <
+            QDateTime(QDate(2040, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
     driver.queryStatus(0);
     QCOMPARE(libtillo_get_param_int(driver.handle, 65592), 0); // the override is gone
 }

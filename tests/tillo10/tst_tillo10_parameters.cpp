@@ -43,9 +43,12 @@ void TestParameters::textBufferReturnsNeededLength_data() {
     QTest::addColumn<QString>("copied");
 
     QTest::newRow("fits with room") << QStringLiteral("Смена") << 16 << QStringLiteral("Смена");
-    QTest::newRow("fits exactly with the zero") << QStringLiteral("abcd") << 5 << QStringLiteral("abcd");
-    QTest::newRow("one character too long") << QStringLiteral("abcde") << 5 << QStringLiteral("abcd");
-    QTest::newRow("much too long") << QStringLiteral("Заводской номер") << 4 << QStringLiteral("Зав");
+    QTest::newRow("fits exactly with the zero")
+        << QStringLiteral("abcd") << 5 << QStringLiteral("abcd");
+    QTest::newRow("one character too long")
+        << QStringLiteral("abcde") << 5 << QStringLiteral("abcd");
+    QTest::newRow("much too long")
+        << QStringLiteral("Заводской номер") << 4 << QStringLiteral("Зав");
     QTest::newRow("size one gets only the zero") << QStringLiteral("abc") << 1 << QString();
     QTest::newRow("empty text") << QString() << 8 << QString();
 }
@@ -138,24 +141,64 @@ void TestParameters::conversions_data() {
     const auto row = [](const char* name, T type, const QVariant& stored) -> QTestData& {
         return QTest::newRow(name) << static_cast<int>(type) << stored;
     };
-    row("int", T::Int, 42) << 42 << 42.0 << true << "42" << "2A 00 00 00" << "1970-01-01 00:00:42";
-    row("negative int", T::Int, -5) << -5 << -5.0 << true << "-5" << "FB FF FF FF" << "1969-12-31 23:59:55";
-    row("zero", T::Int, 0) << 0 << 0.0 << false << "0" << "00 00 00 00" << "1970-01-01 00:00:00";
-    row("double", T::Double, 2.345) << 2 << 2.345 << true << "2.345" << "02 00 00 00" << "1970-01-01 00:00:02";
-    row("double rounds half up", T::Double, 12.5) << 13 << 12.5 << true << "12.5" << "0D 00 00 00" << "1970-01-01 00:00:13";
-    row("bool true", T::Bool, true) << 1 << 1.0 << true << "true" << "01" << "1970-01-01 00:00:00";
-    row("bool false", T::Bool, false) << 0 << 0.0 << false << "false" << "00" << "1970-01-01 00:00:00";
-    row("numeric string", T::String, "123") << 123 << 123.0 << true << "123" << "31 32 33" << "1970-01-01 00:00:00";
-    row("decimal string with comma", T::String, "12,75") << 13 << 12.75 << true << "12,75" << "31 32 2C 37 35" << "1970-01-01 00:00:00";
-    row("word string", T::String, "ККТ") << 0 << 0.0 << false << "ККТ" << "D0 9A D0 9A D0 A2" << "1970-01-01 00:00:00";
-    row("string true", T::String, "true") << 0 << 0.0 << true << "true" << "74 72 75 65" << "1970-01-01 00:00:00";
-    row("date-time string", T::String, "2024-03-05 07:08:09") << 0 << 0.0 << false << "2024-03-05 07:08:09" << "32 30 32 34 2D 30 33 2D 30 35 20 30 37 3A 30 38 3A 30 39" << "2024-03-05 07:08:09";
-    row("date-time", T::DateTime, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC)) << 1709622489 << 1709622489.0 << true << "2024-03-05 07:08:09" << "D9 C4 E6 65" << "2024-03-05 07:08:09";
-    row("epoch date-time", T::DateTime, QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)) << 0 << 0.0 << false << "1970-01-01 00:00:00" << "00 00 00 00" << "1970-01-01 00:00:00";
-    row("bytes", T::ByteArray, QByteArray("\x0A\xFF", 2)) << 0xFF0A << 65290.0 << true << "0A FF" << "0A FF" << "1970-01-01 00:00:00";
-    row("zero bytes", T::ByteArray, QByteArray("\x00\x00", 2)) << 0 << 0.0 << false << "00 00" << "00 00" << "1970-01-01 00:00:00";
-    row("four bytes as Unix time", T::ByteArray, QByteArray("\xD9\xC4\xE6\x65", 4)) << 1709622489 << 1709622489.0 << true << "D9 C4 E6 65" << "D9 C4 E6 65" << "2024-03-05 07:08:09";
-    row("no bytes", T::ByteArray, QByteArray()) << 0 << 0.0 << false << "" << "" << "1970-01-01 00:00:00";
+    row("int", T::Int, 42) << 42 << 42.0 << true << "42"
+                           << "2A 00 00 00"
+                           << "1970-01-01 00:00:42";
+    row("negative int", T::Int, -5) << -5 << -5.0 << true << "-5"
+                                    << "FB FF FF FF"
+                                    << "1969-12-31 23:59:55";
+    row("zero", T::Int, 0) << 0 << 0.0 << false << "0"
+                           << "00 00 00 00"
+                           << "1970-01-01 00:00:00";
+    row("double", T::Double, 2.345) << 2 << 2.345 << true << "2.345"
+                                    << "02 00 00 00"
+                                    << "1970-01-01 00:00:02";
+    row("double rounds half up", T::Double, 12.5) << 13 << 12.5 << true << "12.5"
+                                                  << "0D 00 00 00"
+                                                  << "1970-01-01 00:00:13";
+    row("bool true", T::Bool, true) << 1 << 1.0 << true << "true"
+                                    << "01"
+                                    << "1970-01-01 00:00:00";
+    row("bool false", T::Bool, false) << 0 << 0.0 << false << "false"
+                                      << "00"
+                                      << "1970-01-01 00:00:00";
+    row("numeric string", T::String, "123") << 123 << 123.0 << true << "123"
+                                            << "31 32 33"
+                                            << "1970-01-01 00:00:00";
+    row("decimal string with comma", T::String, "12,75") << 13 << 12.75 << true << "12,75"
+                                                         << "31 32 2C 37 35"
+                                                         << "1970-01-01 00:00:00";
+    row("word string", T::String, "ККТ") << 0 << 0.0 << false << "ККТ"
+                                         << "D0 9A D0 9A D0 A2"
+                                         << "1970-01-01 00:00:00";
+    row("string true", T::String, "true") << 0 << 0.0 << true << "true"
+                                          << "74 72 75 65"
+                                          << "1970-01-01 00:00:00";
+    row("date-time string", T::String, "2024-03-05 07:08:09")
+        << 0 << 0.0 << false << "2024-03-05 07:08:09"
+        << "32 30 32 34 2D 30 33 2D 30 35 20 30 37 3A 30 38 3A 30 39"
+        << "2024-03-05 07:08:09";
+    row("date-time", T::DateTime, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9), Qt::UTC))
+        << 1709622489 << 1709622489.0 << true << "2024-03-05 07:08:09"
+        << "D9 C4 E6 65"
+        << "2024-03-05 07:08:09";
+    row("epoch date-time", T::DateTime, QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC))
+        << 0 << 0.0 << false << "1970-01-01 00:00:00"
+        << "00 00 00 00"
+        << "1970-01-01 00:00:00";
+    row("bytes", T::ByteArray, QByteArray("\x0A\xFF", 2)) << 0xFF0A << 65290.0 << true << "0A FF"
+                                                          << "0A FF"
+                                                          << "1970-01-01 00:00:00";
+    row("zero bytes", T::ByteArray, QByteArray("\x00\x00", 2)) << 0 << 0.0 << false << "00 00"
+                                                               << "00 00"
+                                                               << "1970-01-01 00:00:00";
+    row("four bytes as Unix time", T::ByteArray, QByteArray("\xD9\xC4\xE6\x65", 4))
+        << 1709622489 << 1709622489.0 << true << "D9 C4 E6 65"
+        << "D9 C4 E6 65"
+        << "2024-03-05 07:08:09";
+    row("no bytes", T::ByteArray, QByteArray()) << 0 << 0.0 << false << ""
+                                                << ""
+                                                << "1970-01-01 00:00:00";
 }
 
 void TestParameters::conversions() {
@@ -170,10 +213,18 @@ void TestParameters::conversions() {
     Driver driver;
     constexpr int id = 70000;
     switch (static_cast<emu::ValueType>(type)) {
-    case emu::ValueType::Int: emu::overrideResult(id, stored.toInt()); break;
-    case emu::ValueType::Double: emu::overrideResult(id, stored.toDouble()); break;
-    case emu::ValueType::Bool: emu::overrideResultBool(id, stored.toBool()); break;
-    case emu::ValueType::String: emu::overrideResult(id, stored.toString().toStdWString()); break;
+    case emu::ValueType::Int:
+        emu::overrideResult(id, stored.toInt());
+        break;
+    case emu::ValueType::Double:
+        emu::overrideResult(id, stored.toDouble());
+        break;
+    case emu::ValueType::Bool:
+        emu::overrideResultBool(id, stored.toBool());
+        break;
+    case emu::ValueType::String:
+        emu::overrideResult(id, stored.toString().toStdWString());
+        break;
     case emu::ValueType::DateTime: {
         const QDateTime dt = stored.toDateTime();
         emu::overrideResultDateTime(id, dt.date().year(), dt.date().month(), dt.date().day(),
@@ -221,7 +272,8 @@ void TestParameters::inputIsConsumedByAnyMethod() {
     QCOMPARE(libtillo_beep(driver.handle), -1); // fails, and still takes the input
     QCOMPARE(libtillo_query_data(driver.handle), -1);
     QCOMPARE(libtillo_error_code(driver.handle), 6);
-    QCOMPARE(errorDescription(driver.handle), QStringLiteral("Не задан обязательный параметр: 65587"));
+    QCOMPARE(errorDescription(driver.handle),
+             QStringLiteral("Не задан обязательный параметр: 65587"));
 }
 
 void TestParameters::lastValueOfRepeatedIdCounts() {
@@ -257,12 +309,20 @@ void TestParameters::errorStateAfterFailure_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("device method while closed") << "closed query" << 1 << "Соединение с ККТ не установлено";
-    QTest::newRow("query without its type") << "no type" << 6 << "Не задан обязательный параметр: 65587";
-    QTest::newRow("query type not offered") << "type 5" << 5 << "Не поддерживается в данной версии эмулятора ККТ: тип запроса 5";
-    QTest::newRow("method not offered") << "print_text" << 5 << "Не поддерживается в данной версии эмулятора ККТ: libtillo_print_text";
-    QTest::newRow("impossible date") << "bad date" << 7 << "Некорректное значение параметра: 65590 (дата и время 2024-02-30 10:00:00)";
-    QTest::newRow("clock without a date") << "no date" << 6 << "Не задан обязательный параметр: 65590";
+    QTest::newRow("device method while closed")
+        << "closed query" << 1 << "Соединение с ККТ не установлено";
+    QTest::newRow("query without its type")
+        << "no type" << 6 << "Не задан обязательный параметр: 65587";
+    QTest::newRow("query type not offered")
+        << "type 5" << 5 << "Не поддерживается в данной версии эмулятора ККТ: тип запроса 5";
+    QTest::newRow("method not offered")
+        << "print_text" << 5
+        << "Не поддерживается в данной версии эмулятора ККТ: libtillo_print_text";
+    QTest::newRow("impossible date")
+        << "bad date" << 7
+        << "Некорректное значение параметра: 65590 (дата и время 2024-02-30 10:00:00)";
+    QTest::newRow("clock without a date")
+        << "no date" << 6 << "Не задан обязательный параметр: 65590";
 }
 
 void TestParameters::errorStateAfterFailure() {

@@ -65,7 +65,8 @@ void TestProperties::dialogEditsSettings() {
         [&](QDialog* dialog) {
             auto* model = dialog->findChild<QComboBox*>(QStringLiteral("cmbModel"));
             model->setCurrentIndex(model->findData(69));
-            dialog->findChild<QLineEdit*>(QStringLiteral("leSerialNumber"))->setText(QStringLiteral("987654"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("leSerialNumber"))
+                ->setText(QStringLiteral("987654"));
             dialog->findChild<QCheckBox*>(QStringLiteral("cbReachable"))->setChecked(false);
             dialog->findChild<QLineEdit*>(QStringLiteral("leStateFile"))->setText(otherStateFile);
         },
@@ -85,7 +86,8 @@ void TestProperties::dialogEditsSettings() {
     } else {
         QVERIFY(result < 0);
         QCOMPARE(libtillo_error_code(driver.handle), 9);
-        QCOMPARE(errorDescription(driver.handle), QStringLiteral("Операция отменена пользователем"));
+        QCOMPARE(errorDescription(driver.handle),
+                 QStringLiteral("Операция отменена пользователем"));
         QCOMPARE(after, before);
         QCOMPARE(libtillo_is_opened(driver.handle), openedBefore ? 1 : 0);
     }
