@@ -71,7 +71,7 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_set_single_setting(libtillo_handle handl
 /* Applies the staged single settings, all or none; negative when one is refused. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_apply_single_settings(libtillo_handle handle);
 /* Opens the library's settings dialog (parent: a QWidget* for LIBTILLO_PARENT_QWIDGET);
-   negative on failure or when cancelled. */
+   0 when accepted or cancelled (a cancel changes nothing), negative on failure. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_show_properties(libtillo_handle handle, int parentType,
                                                         void* parent);
 /* Non-zero while the connection to the register is open. */

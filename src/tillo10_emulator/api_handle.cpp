@@ -28,9 +28,9 @@ int showProperties(libtillo_device& device, int parentType, void* parent) {
     QWidget* parentWidget =
         parentType == LIBTILLO_PARENT_QWIDGET ? static_cast<QWidget*>(parent) : nullptr;
     PropertiesDialog dialog(device.settings, parentWidget);
-    if (dialog.exec() != QDialog::Accepted)
-        throw DeviceError(Cancelled);
-    changeSettings(device, dialog.settings());
+    // Cancelling is the operator's choice, not a failure: nothing changes and no error is set.
+    if (dialog.exec() == QDialog::Accepted)
+        changeSettings(device, dialog.settings());
     clearError(device);
     return 0;
 }

@@ -22,8 +22,6 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Некорректное значение параметра");
     case InvalidSettings:
         return QStringLiteral("Некорректные настройки драйвера");
-    case Cancelled:
-        return QStringLiteral("Операция отменена пользователем");
     case NoApplication:
         return QStringLiteral("Окно свойств недоступно: приложение Qt не запущено");
     case InternalError:

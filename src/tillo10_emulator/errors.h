@@ -18,7 +18,6 @@ enum ErrorCode : int {
     MissingParameter = 6, // a required input parameter was not set
     InvalidParameter = 7, // an input parameter has a value the register refuses
     InvalidSettings = 8,  // a settings text or single setting that cannot be used
-    Cancelled = 9,        // the operator closed the properties dialog without saving
     NoApplication = 10,   // the properties dialog needs a running Qt application
     InternalError = 11,   // anything unexpected inside the library
 };

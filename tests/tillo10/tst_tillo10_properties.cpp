@@ -84,10 +84,8 @@ void TestProperties::dialogEditsSettings() {
         QCOMPARE(after.value(QStringLiteral("LogFile")), before.value(QStringLiteral("LogFile")));
         QCOMPARE(libtillo_is_opened(driver.handle), 0);
     } else {
-        QVERIFY(result < 0);
-        QCOMPARE(libtillo_error_code(driver.handle), 9);
-        QCOMPARE(errorDescription(driver.handle),
-                 QStringLiteral("Операция отменена пользователем"));
+        QCOMPARE(result, 0); // a cancel is the operator's choice, not a driver error
+        QCOMPARE(libtillo_error_code(driver.handle), 0);
         QCOMPARE(after, before);
         QCOMPARE(libtillo_is_opened(driver.handle), openedBefore ? 1 : 0);
     }
