@@ -17,7 +17,7 @@ inline void prepareTestEnvironment(const QString& root)
     qputenv("USERPROFILE", home);
     qputenv("XDG_CONFIG_HOME", home + "/.config");
     qputenv("APPDATA", home + "/AppData/Roaming");
-    qputenv("TILLO10_STATE_DIR", home + "/tillo10");
+    qputenv("TILLO10_HOME", home + "/tillo10");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
