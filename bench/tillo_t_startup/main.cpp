@@ -25,14 +25,12 @@
 namespace {
 
 // Reports the first paint of the watched window on standard output and quits.
-class FirstPaintWatch : public QObject
-{
+class FirstPaintWatch : public QObject {
 public:
     explicit FirstPaintWatch(const QElapsedTimer& sinceMain) : sinceMain(sinceMain) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !reported) {
             reported = true;
             std::printf("shown %.3f\n", sinceMain.nsecsElapsed() / 1e6);
@@ -47,8 +45,7 @@ private:
     bool reported = false;
 };
 
-int runChild(int argc, char** argv, bool tillo, const QElapsedTimer& sinceMain)
-{
+int runChild(int argc, char** argv, bool tillo, const QElapsedTimer& sinceMain) {
     QApplication app(argc, argv);
     FirstPaintWatch watch(sinceMain);
     std::unique_ptr<QMainWindow> window;
@@ -66,8 +63,8 @@ struct Run {
     double mainMs = 0;    // child's main() to first paint, reported by the child
 };
 
-bool runOnce(const QString& program, const QString& kind, const QProcessEnvironment& env, Run* run)
-{
+bool runOnce(const QString& program, const QString& kind, const QProcessEnvironment& env,
+             Run* run) {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -85,8 +82,7 @@ bool runOnce(const QString& program, const QString& kind, const QProcessEnvironm
     return true;
 }
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -94,8 +90,7 @@ double median(std::vector<double> values)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QElapsedTimer sinceMain;
     sinceMain.start();
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
@@ -135,9 +130,8 @@ int main(int argc, char** argv)
             inMain.push_back(run.mainMs);
         }
         out << (kind == QLatin1String("tillo") ? "tillo_t main window" : "bare QMainWindow   ")
-            << ": median " << QString::number(median(process), 'f', 1)
-            << " ms from process start, " << QString::number(median(inMain), 'f', 1)
-            << " ms from main() to the first paint\n";
+            << ": median " << QString::number(median(process), 'f', 1) << " ms from process start, "
+            << QString::number(median(inMain), 'f', 1) << " ms from main() to the first paint\n";
         out.flush();
     }
     return 0;

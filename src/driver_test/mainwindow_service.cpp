@@ -14,15 +14,13 @@ const int historyFileLimit = 100;
 
 } // namespace
 
-void TilloMainWindow::setDateTimeEditsFromHost()
-{
+void TilloMainWindow::setDateTimeEditsFromHost() {
     const QDateTime now = QDateTime::currentDateTime();
     ui->dateTimeEdit->setDateTime(now);
     ui->dateTimeEditInit->setDateTime(now);
 }
 
-void TilloMainWindow::loadCommandHistory()
-{
+void TilloMainWindow::loadCommandHistory() {
     QFile file(dataFilePath(historyFileName));
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -30,8 +28,7 @@ void TilloMainWindow::loadCommandHistory()
     ui->cmbRunCommandHistory->addItems(commands);
 }
 
-void TilloMainWindow::saveCommandHistory()
-{
+void TilloMainWindow::saveCommandHistory() {
     const QComboBox* history = ui->cmbRunCommandHistory;
     if (history->count() == 0)
         return;
@@ -48,8 +45,7 @@ void TilloMainWindow::saveCommandHistory()
         file.write(commands.join(QLatin1Char('\n')).toUtf8());
 }
 
-void TilloMainWindow::rememberCommand(const QString& text)
-{
+void TilloMainWindow::rememberCommand(const QString& text) {
     if (text.isEmpty())
         return;
     QComboBox* history = ui->cmbRunCommandHistory;

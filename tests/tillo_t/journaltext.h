@@ -8,22 +8,26 @@
 #include <QString>
 #include <QStringList>
 
-inline QString valueTypeName(tillo10::emulator::ValueType type)
-{
+inline QString valueTypeName(tillo10::emulator::ValueType type) {
     using tillo10::emulator::ValueType;
     switch (type) {
-    case ValueType::Int: return QStringLiteral("int");
-    case ValueType::Double: return QStringLiteral("double");
-    case ValueType::Bool: return QStringLiteral("bool");
-    case ValueType::String: return QStringLiteral("string");
-    case ValueType::DateTime: return QStringLiteral("datetime");
-    case ValueType::ByteArray: return QStringLiteral("bytes");
+    case ValueType::Int:
+        return QStringLiteral("int");
+    case ValueType::Double:
+        return QStringLiteral("double");
+    case ValueType::Bool:
+        return QStringLiteral("bool");
+    case ValueType::String:
+        return QStringLiteral("string");
+    case ValueType::DateTime:
+        return QStringLiteral("datetime");
+    case ValueType::ByteArray:
+        return QStringLiteral("bytes");
     }
     return QStringLiteral("?");
 }
 
-inline QStringList journalLines()
-{
+inline QStringList journalLines() {
     QStringList lines;
     for (const tillo10::emulator::CallRecord& record : tillo10::emulator::journal()) {
         if (record.method.empty()) {

@@ -10,8 +10,7 @@
 #include <QtTest>
 
 // Points the per-user folders (and the emulated register's state) into `root`.
-inline void prepareTestEnvironment(const QString& root)
-{
+inline void prepareTestEnvironment(const QString& root) {
     const QByteArray home = QDir::toNativeSeparators(root).toLocal8Bit();
     qputenv("HOME", home);
     qputenv("USERPROFILE", home);
@@ -23,17 +22,16 @@ inline void prepareTestEnvironment(const QString& root)
 }
 
 // Like QTEST_MAIN, with a fresh temporary per-user folder and prompts that never block.
-#define TILLO_T_TEST_MAIN(TestObject)                                                             \
-    int main(int argc, char** argv)                                                               \
-    {                                                                                             \
-        QTemporaryDir userFolder;                                                                 \
-        if (!userFolder.isValid())                                                                \
-            return 1;                                                                             \
-        prepareTestEnvironment(userFolder.path());                                                \
-        QApplication app(argc, argv);                                                             \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                  \
-        PromptSeam::setNonInteractive(true);                                                      \
-        TestObject test;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                \
-        return QTest::qExec(&test, argc, argv);                                                   \
+#define TILLO_T_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char** argv) {                                                              \
+        QTemporaryDir userFolder;                                                                  \
+        if (!userFolder.isValid())                                                                 \
+            return 1;                                                                              \
+        prepareTestEnvironment(userFolder.path());                                                 \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        PromptSeam::setNonInteractive(true);                                                       \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -10,26 +10,22 @@
 
 namespace {
 
-QString historyPath()
-{
+QString historyPath() {
     return dataFilePath(QStringLiteral("run_command_history.txt"));
 }
 
-void writeHistory(const QByteArray& text)
-{
+void writeHistory(const QByteArray& text) {
     QFile file(historyPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
 
-QByteArray readHistory()
-{
+QByteArray readHistory() {
     QFile file(historyPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList items(const QComboBox* combo)
-{
+QStringList items(const QComboBox* combo) {
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
@@ -38,8 +34,7 @@ QStringList items(const QComboBox* combo)
 
 } // namespace
 
-class TestHistory : public QObject
-{
+class TestHistory : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,8 +45,7 @@ private slots:
     void emptyListWritesNothing();
 };
 
-void TestHistory::loadedAtFirstShowOnly()
-{
+void TestHistory::loadedAtFirstShowOnly() {
     writeHistory("A5 00\n\nC1 02 03\nтекст");
     TilloMainWindow window;
     auto* history = child<QComboBox>(&window, "cmbRunCommandHistory");
@@ -66,21 +60,20 @@ void TestHistory::loadedAtFirstShowOnly()
     QCOMPARE(items(history), loaded);
 }
 
-void TestHistory::notLoadedByLaterWindows()
-{
+void TestHistory::notLoadedByLaterWindows() {
     writeHistory("B0");
     TilloMainWindow window;
     window.show();
     QCOMPARE(child<QComboBox>(&window, "cmbRunCommandHistory")->count(), 0);
 }
 
-void TestHistory::savesFirstHundredNonEmpty()
-{
+void TestHistory::savesFirstHundredNonEmpty() {
     {
         TilloMainWindow window;
         auto* history = child<QComboBox>(&window, "cmbRunCommandHistory");
         for (int i = 0; i < 150; ++i)
-            history->addItem(i % 3 == 1 ? QString() : QStringLiteral("%1 00").arg(i, 2, 16, QLatin1Char('0')));
+            history->addItem(i % 3 == 1 ? QString()
+                                        : QStringLiteral("%1 00").arg(i, 2, 16, QLatin1Char('0')));
     }
     const QList<QByteArray> lines = readHistory().split('\n');
     QCOMPARE(lines.size(), 100);
@@ -90,12 +83,9 @@ void TestHistory::savesFirstHundredNonEmpty()
     QVERIFY(!readHistory().endsWith('\n'));
 }
 
-void TestHistory::emptyListWritesNothing()
-{
+void TestHistory::emptyListWritesNothing() {
     writeHistory("kept");
-    {
-        TilloMainWindow window;
-    }
+    { TilloMainWindow window; }
     QCOMPARE(readHistory(), QByteArray("kept"));
 }
 

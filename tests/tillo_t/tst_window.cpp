@@ -22,8 +22,7 @@ namespace emu = tillo10::emulator;
 
 Q_DECLARE_METATYPE(const LabelList*)
 
-class TestWindow : public QObject
-{
+class TestWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,36 +63,32 @@ private:
     std::unique_ptr<TilloMainWindow> window;
     QCheckBox* enable() { return child<QCheckBox>(window.get(), "cbEnable"); }
     QLabel* status() { return child<QLabel>(window.get(), "errorLabel"); }
-    void makeWindow()
-    {
+    void makeWindow() {
         window = std::make_unique<TilloMainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    static void writeSettingsFile(const QByteArray& text)
-    {
+    static void writeSettingsFile(const QByteArray& text) {
         QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-    static QByteArray readSettingsFile()
-    {
+    static QByteArray readSettingsFile() {
         QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
-void TestWindow::init()
-{
+void TestWindow::init() {
     window.reset();
-    QDir(expectedDataFolder() + QStringLiteral("../..")).removeRecursively(); // the organisation folder
+    QDir(expectedDataFolder() + QStringLiteral("../.."))
+        .removeRecursively(); // the organisation folder
     emu::resetRegister();
     emu::clearJournal();
     PromptSeam::reset();
 }
 
-void TestWindow::startsOnReceiptSection()
-{
+void TestWindow::startsOnReceiptSection() {
     makeWindow();
     auto* stack = child<QStackedWidget>(window.get(), "stackedWidget");
     QCOMPARE(stack->currentIndex(), 2);
@@ -108,30 +103,31 @@ void TestWindow::startsOnReceiptSection()
     QCOMPARE(checked, QStringList{QStringLiteral("Чек")});
 
     QVERIFY(!enable()->isChecked());
-    for (const char* label : {"lbShiftState", "lbReceiptState", "lbReceiptLineLength", "lbDeviceName"})
+    for (const char* label :
+         {"lbShiftState", "lbReceiptState", "lbReceiptLineLength", "lbDeviceName"})
         QVERIFY2(child<QLabel>(window.get(), label)->text().isEmpty(), label);
     QVERIFY(status()->text().isEmpty());
     // Start-up applies settings but opens nothing and runs no method.
     QCOMPARE(journalLines(), QStringList());
 }
 
-void TestWindow::sectionSwitching_data()
-{
+void TestWindow::sectionSwitching_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("page");
 
     const QStringList buttons = {
-        "pbtnSectionQueryInfo", "pbtnSectionRegistration", "pbtnSectionReceipt",
-        "pbtnSectionReports",   "pbtnSectionCashMovement", "pbtnSectionNonFiscal",
-        "pbtnSectionProgramming", "pbtnSectionFN",         "pbtnSectionDevices",
-        "pbtnSectionLowLevel",  "pbtnSectionService",      "pbtnSectionMemory",
-        "pbtnSectionOther",     "pbtnSectionData",         "pbtnSectionJSON",
+        "pbtnSectionQueryInfo",   "pbtnSectionRegistration", "pbtnSectionReceipt",
+        "pbtnSectionReports",     "pbtnSectionCashMovement", "pbtnSectionNonFiscal",
+        "pbtnSectionProgramming", "pbtnSectionFN",           "pbtnSectionDevices",
+        "pbtnSectionLowLevel",    "pbtnSectionService",      "pbtnSectionMemory",
+        "pbtnSectionOther",       "pbtnSectionData",         "pbtnSectionJSON",
         "pbtnSectionLog"};
-    const QStringList pages = {
-        "pageInfo",        "pageRegistration", "pageReceipt",  "pageReports",
-        "pageCashMovement", "pageNonFiscal",   "pageProgramming", "pageFN",
-        "pageExternalDevices", "pageLowLevel", "pageService",  "pageUserMemory",
-        "pageMisc",        "pageData",         "pageJson",     "pageLog"};
+    const QStringList pages = {"pageInfo",        "pageRegistration", "pageReceipt",
+                               "pageReports",     "pageCashMovement", "pageNonFiscal",
+                               "pageProgramming", "pageFN",           "pageExternalDevices",
+                               "pageLowLevel",    "pageService",      "pageUserMemory",
+                               "pageMisc",        "pageData",         "pageJson",
+                               "pageLog"};
     for (int i = 0; i < buttons.size(); ++i)
         QTest::newRow(qPrintable(buttons[i])) << QStringList{buttons[i]} << pages[i];
 
@@ -140,11 +136,11 @@ void TestWindow::sectionSwitching_data()
     QTest::newRow("checked button clicked again")
         << QStringList{"pbtnSectionReceipt", "pbtnSectionReceipt"} << QStringLiteral("pageReceipt");
     QTest::newRow("away and back")
-        << QStringList{"pbtnSectionFN", "pbtnSectionJSON", "pbtnSectionFN"} << QStringLiteral("pageFN");
+        << QStringList{"pbtnSectionFN", "pbtnSectionJSON", "pbtnSectionFN"}
+        << QStringLiteral("pageFN");
 }
 
-void TestWindow::sectionSwitching()
-{
+void TestWindow::sectionSwitching() {
     QFETCH(QStringList, clicks);
     QFETCH(QString, page);
 
@@ -152,7 +148,8 @@ void TestWindow::sectionSwitching()
     for (const QString& name : clicks)
         QTest::mouseClick(child<QPushButton>(window.get(), qPrintable(name)), Qt::LeftButton);
 
-    QCOMPARE(child<QStackedWidget>(window.get(), "stackedWidget")->currentWidget()->objectName(), page);
+    QCOMPARE(child<QStackedWidget>(window.get(), "stackedWidget")->currentWidget()->objectName(),
+             page);
     QStringList checked;
     for (auto* button : child(window.get(), "frameSectionButtons")->findChildren<QPushButton*>()) {
         if (button->isChecked())
@@ -161,8 +158,7 @@ void TestWindow::sectionSwitching()
     QCOMPARE(checked, QStringList{clicks.last()});
 }
 
-void TestWindow::titleCarriesVersion()
-{
+void TestWindow::titleCarriesVersion() {
     makeWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("tillo_t (10.4.2)"));
     QVERIFY(!window->windowIcon().isNull());
@@ -170,8 +166,7 @@ void TestWindow::titleCarriesVersion()
              QStringLiteral("Драйвер:\n%1").arg(QString::fromUtf8(libtillo_get_version_string())));
 }
 
-void TestWindow::statusLabelSitsInStatusBar()
-{
+void TestWindow::statusLabelSitsInStatusBar() {
     makeWindow();
     QCOMPARE(status()->parentWidget(), static_cast<QWidget*>(window->statusBar()));
     const QString styleSheet = window->styleSheet();
@@ -180,8 +175,7 @@ void TestWindow::statusLabelSitsInStatusBar()
     QVERIFY(styleSheet.contains(QStringLiteral("#errorLabel")));
 }
 
-void TestWindow::dataFolderCreatedAtStart()
-{
+void TestWindow::dataFolderCreatedAtStart() {
     const QString folder = expectedDataFolder();
     QVERIFY(!QDir(folder).exists());
     makeWindow();
@@ -190,23 +184,23 @@ void TestWindow::dataFolderCreatedAtStart()
     QVERIFY(folder.endsWith(QDir::separator()));
 }
 
-void TestWindow::taxationBoxes_data()
-{
+void TestWindow::taxationBoxes_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("typeId");
     QTest::addColumn<QString>("text");
 
     QTest::newRow("general") << "cbSnoOsn" << 1 << QStringLiteral("Общая");
-    QTest::newRow("simplified income") << "cbSnoUsnIncome" << 2 << QStringLiteral("Упрощенная Доход");
+    QTest::newRow("simplified income")
+        << "cbSnoUsnIncome" << 2 << QStringLiteral("Упрощенная Доход");
     QTest::newRow("simplified income minus outcome")
         << "cbSnoUsnIncomeOutcome" << 4 << QStringLiteral("Упрощенная Доход минус Расход");
     QTest::newRow("imputed income") << "cbSnoEnvd" << 8 << QStringLiteral("ЕНВД");
-    QTest::newRow("agricultural") << "cbSnoEsn" << 16 << QStringLiteral("Единый сельскохозяйственный налог");
+    QTest::newRow("agricultural") << "cbSnoEsn" << 16
+                                  << QStringLiteral("Единый сельскохозяйственный налог");
     QTest::newRow("patent") << "cbSnoPatent" << 32 << QStringLiteral("Патентная");
 }
 
-void TestWindow::taxationBoxes()
-{
+void TestWindow::taxationBoxes() {
     QFETCH(QString, box);
     QFETCH(int, typeId);
     QFETCH(QString, text);
@@ -218,8 +212,7 @@ void TestWindow::taxationBoxes()
     QCOMPARE(check->text(), text);
 }
 
-void TestWindow::combosFilledFromLists_data()
-{
+void TestWindow::combosFilledFromLists_data() {
     QTest::addColumn<QString>("combo");
     QTest::addColumn<const LabelList*>("list");
     QTest::addColumn<bool>("showValues");
@@ -271,8 +264,7 @@ void TestWindow::combosFilledFromLists_data()
         QTest::newRow(row.combo) << row.combo << row.list << row.showValues << row.startValue;
 }
 
-void TestWindow::combosFilledFromLists()
-{
+void TestWindow::combosFilledFromLists() {
     QFETCH(QString, combo);
     QFETCH(const LabelList*, list);
     QFETCH(bool, showValues);
@@ -283,16 +275,15 @@ void TestWindow::combosFilledFromLists()
     QCOMPARE(box->count(), list->size());
     for (int i = 0; i < list->size(); ++i) {
         const LabelPair& pair = list->at(i);
-        const QString text = showValues ? QStringLiteral("%1 - %2").arg(pair.value).arg(pair.label)
-                                        : pair.label;
+        const QString text =
+            showValues ? QStringLiteral("%1 - %2").arg(pair.value).arg(pair.label) : pair.label;
         QCOMPARE(box->itemText(i), text);
         QCOMPARE(box->itemData(i).toInt(), pair.value);
     }
     QCOMPARE(comboValue(box), startValue);
 }
 
-void TestWindow::settingsFromDialogSurviveRestart()
-{
+void TestWindow::settingsFromDialogSurviveRestart() {
     makeWindow();
     whenPropertiesDialogOpens([](QDialog* dialog) {
         child<QLineEdit>(dialog, "leSerialNumber")->setText(QStringLiteral("777000"));
@@ -313,8 +304,7 @@ void TestWindow::settingsFromDialogSurviveRestart()
     QVERIFY(readSettingsFile().contains("777000"));
 }
 
-void TestWindow::emptySettingsFileKeepsDefaults()
-{
+void TestWindow::emptySettingsFileKeepsDefaults() {
     QDir().mkpath(expectedDataFolder());
     writeSettingsFile(QByteArray());
     makeWindow();
@@ -325,12 +315,12 @@ void TestWindow::emptySettingsFileKeepsDefaults()
     QVERIFY2(saved.contains("\"Reachable\": true"), saved.constData());
     // The program's folder is still handed to the driver.
     const QByteArray folder = QDir::fromNativeSeparators(applicationFolder()).toUtf8();
-    QVERIFY2(QDir::fromNativeSeparators(QString::fromUtf8(saved)).contains(QString::fromUtf8(folder)),
-             saved.constData());
+    QVERIFY2(
+        QDir::fromNativeSeparators(QString::fromUtf8(saved)).contains(QString::fromUtf8(folder)),
+        saved.constData());
 }
 
-void TestWindow::cancelledSettingsDialogShowsError()
-{
+void TestWindow::cancelledSettingsDialogShowsError() {
     makeWindow();
     whenPropertiesDialogOpens([](QDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(child<QPushButton>(window.get(), "pbtnShowSettings"), Qt::LeftButton);
@@ -340,8 +330,7 @@ void TestWindow::cancelledSettingsDialogShowsError()
     QVERIFY(!QFile::exists(dataFilePath(QStringLiteral("tillo_t.cfg"))));
 }
 
-void TestWindow::settingsChangeThatClosesConnectionUnchecksEnable()
-{
+void TestWindow::settingsChangeThatClosesConnectionUnchecksEnable() {
     makeWindow();
     QTest::mouseClick(enable(), Qt::LeftButton);
     QVERIFY(enable()->isChecked());
@@ -358,8 +347,7 @@ void TestWindow::settingsChangeThatClosesConnectionUnchecksEnable()
     QCOMPARE(journalLines(), QStringList{QStringLiteral("call close ok")});
 }
 
-void TestWindow::failedOpenUnchecksEnable_data()
-{
+void TestWindow::failedOpenUnchecksEnable_data() {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<int>("injectedCode");
     QTest::addColumn<QString>("message");
@@ -369,8 +357,7 @@ void TestWindow::failedOpenUnchecksEnable_data()
                                   << QStringLiteral("[-12] Порт занят другим приложением");
 }
 
-void TestWindow::failedOpenUnchecksEnable()
-{
+void TestWindow::failedOpenUnchecksEnable() {
     QFETCH(QByteArray, settings);
     QFETCH(int, injectedCode);
     QFETCH(QString, message);
@@ -393,24 +380,23 @@ void TestWindow::failedOpenUnchecksEnable()
     QVERIFY(child<QLabel>(window.get(), "lbShiftState")->text().isEmpty());
 }
 
-void TestWindow::openFillsDevicePanel_data()
-{
+void TestWindow::openFillsDevicePanel_data() {
     QTest::addColumn<int>("shiftState");
     QTest::addColumn<int>("receiptState");
     QTest::addColumn<QString>("shiftText");
     QTest::addColumn<QString>("receiptText");
 
-    QTest::newRow("closed shift, no receipt") << 0 << 0 << QStringLiteral("Смена закрыта")
-                                              << QStringLiteral("Чек закрыт");
-    QTest::newRow("open shift, return receipt") << 1 << 2 << QStringLiteral("Смена открыта")
-                                                << QStringLiteral("Чек возврата прихода");
+    QTest::newRow("closed shift, no receipt")
+        << 0 << 0 << QStringLiteral("Смена закрыта") << QStringLiteral("Чек закрыт");
+    QTest::newRow("open shift, return receipt")
+        << 1 << 2 << QStringLiteral("Смена открыта") << QStringLiteral("Чек возврата прихода");
     QTest::newRow("expired shift, correction receipt")
-        << 2 << 10 << QStringLiteral("Смена истекла") << QStringLiteral("Чек коррекции возврата расхода");
+        << 2 << 10 << QStringLiteral("Смена истекла")
+        << QStringLiteral("Чек коррекции возврата расхода");
     QTest::newRow("values no list has") << 7 << 3 << QStringLiteral("Смена ") << QString();
 }
 
-void TestWindow::openFillsDevicePanel()
-{
+void TestWindow::openFillsDevicePanel() {
     QFETCH(int, shiftState);
     QFETCH(int, receiptState);
     QFETCH(QString, shiftText);
@@ -436,8 +422,7 @@ void TestWindow::openFillsDevicePanel()
              (QStringList{"call open ok", "set 65587 int 0", "call query_data ok"}));
 }
 
-void TestWindow::failedStatusQueryKeepsConnection()
-{
+void TestWindow::failedStatusQueryKeepsConnection() {
     makeWindow();
     emu::failNextCall("query_data", -3, L"Нет бумаги");
     QTest::mouseClick(enable(), Qt::LeftButton);
@@ -448,8 +433,7 @@ void TestWindow::failedStatusQueryKeepsConnection()
              (QStringList{"call open ok", "set 65587 int 0", "call query_data failed"}));
 }
 
-void TestWindow::nextOperationClearsError()
-{
+void TestWindow::nextOperationClearsError() {
     makeWindow();
     emu::failNextCall("open", -1, L"Нет связи");
     QTest::mouseClick(enable(), Qt::LeftButton);
@@ -465,8 +449,7 @@ void TestWindow::nextOperationClearsError()
     QCOMPARE(journalLines().last(), QStringLiteral("call close ok"));
 }
 
-void TestWindow::errorDescriptionShownWhole_data()
-{
+void TestWindow::errorDescriptionShownWhole_data() {
     QTest::addColumn<int>("length");
     QTest::newRow("fits the first buffer") << 126;
     QTest::newRow("fills the first buffer exactly") << 127;
@@ -474,8 +457,7 @@ void TestWindow::errorDescriptionShownWhole_data()
     QTest::newRow("much longer") << 1500;
 }
 
-void TestWindow::errorDescriptionShownWhole()
-{
+void TestWindow::errorDescriptionShownWhole() {
     QFETCH(int, length);
 
     QString description;
@@ -487,8 +469,7 @@ void TestWindow::errorDescriptionShownWhole()
     QCOMPARE(status()->text(), QStringLiteral("[-20] ") + description);
 }
 
-void TestWindow::stringParameterReadWhole_data()
-{
+void TestWindow::stringParameterReadWhole_data() {
     QTest::addColumn<int>("length");
     QTest::newRow("empty") << 0;
     QTest::newRow("fills the first buffer") << 127;
@@ -496,8 +477,7 @@ void TestWindow::stringParameterReadWhole_data()
     QTest::newRow("much longer") << 5000;
 }
 
-void TestWindow::stringParameterReadWhole()
-{
+void TestWindow::stringParameterReadWhole() {
     QFETCH(int, length);
 
     QString text;
@@ -511,8 +491,7 @@ void TestWindow::stringParameterReadWhole()
     QCOMPARE(child<QLabel>(window.get(), "lbDeviceName")->text(), text);
 }
 
-void TestWindow::byteArrayParameterReadWhole_data()
-{
+void TestWindow::byteArrayParameterReadWhole_data() {
     QTest::addColumn<int>("size");
     QTest::newRow("empty") << 0;
     QTest::newRow("fills the first buffer") << 256;
@@ -520,8 +499,7 @@ void TestWindow::byteArrayParameterReadWhole_data()
     QTest::newRow("much longer") << 10000;
 }
 
-void TestWindow::byteArrayParameterReadWhole()
-{
+void TestWindow::byteArrayParameterReadWhole() {
     QFETCH(int, size);
 
     std::vector<unsigned char> bytes(static_cast<size_t>(size));
@@ -533,8 +511,7 @@ void TestWindow::byteArrayParameterReadWhole()
     QCOMPARE(read, QByteArray(reinterpret_cast<const char*>(bytes.data()), size));
 }
 
-void TestWindow::dateTimeParametersKeepTheirFields()
-{
+void TestWindow::dateTimeParametersKeepTheirFields() {
     makeWindow();
     // A local time at a daylight-saving change must reach the driver unconverted.
     window->setParamDateTime(1012, QDateTime(QDate(2026, 3, 29), QTime(2, 30, 59, 999)));
@@ -548,8 +525,7 @@ void TestWindow::dateTimeParametersKeepTheirFields()
     QCOMPARE(read, QDateTime(QDate(2026, 7, 1), QTime(0, 0, 5), Qt::UTC));
 }
 
-void TestWindow::destructorClosesDriver()
-{
+void TestWindow::destructorClosesDriver() {
     makeWindow();
     QTest::mouseClick(enable(), Qt::LeftButton);
     emu::clearJournal();

@@ -11,8 +11,7 @@ namespace {
 
 QStringList capturedWarnings;
 
-void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtDebugMsg && type != QtInfoMsg)
         capturedWarnings << message;
 }
@@ -23,8 +22,7 @@ struct ByNameSlot {
     QString signal;
 };
 
-QList<ByNameSlot> byNameSlots(const QMetaObject* meta)
-{
+QList<ByNameSlot> byNameSlots(const QMetaObject* meta) {
     QList<ByNameSlot> byName;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
@@ -33,15 +31,14 @@ QList<ByNameSlot> byNameSlots(const QMetaObject* meta)
             continue;
         const int split = name.lastIndexOf(QLatin1Char('_'));
         byName.append({QString::fromLatin1(method.methodSignature()), name.mid(3, split - 3),
-                      name.mid(split + 1)});
+                       name.mid(split + 1)});
     }
     return byName;
 }
 
 } // namespace
 
-class TestWiring : public QObject
-{
+class TestWiring : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,21 +47,17 @@ private slots:
     void everySectionButtonHasItsSlot();
 };
 
-void TestWiring::buildingWarnsAboutNoUnmatchedSlot()
-{
+void TestWiring::buildingWarnsAboutNoUnmatchedSlot() {
     capturedWarnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
-    {
-        TilloMainWindow window;
-    }
+    { TilloMainWindow window; }
     qInstallMessageHandler(previous);
 
     const QStringList unmatched = capturedWarnings.filter(QStringLiteral("connectSlotsByName"));
     QVERIFY2(unmatched.isEmpty(), qPrintable(unmatched.join(QLatin1Char('\n'))));
 }
 
-void TestWiring::everyByNameSlotHasItsObjectAndSignal()
-{
+void TestWiring::everyByNameSlotHasItsObjectAndSignal() {
     TilloMainWindow window;
     const QList<ByNameSlot> byName = byNameSlots(&TilloMainWindow::staticMetaObject);
     QVERIFY(!byName.isEmpty());
@@ -79,17 +72,16 @@ void TestWiring::everyByNameSlotHasItsObjectAndSignal()
         bool found = false;
         for (int i = 0; i < meta->methodCount() && !found; ++i) {
             const QMetaMethod signal = meta->method(i);
-            found = signal.methodType() == QMetaMethod::Signal
-                    && QString::fromLatin1(signal.name()) == entry.signal
-                    && QMetaObject::checkConnectArgs(signal, slot);
+            found = signal.methodType() == QMetaMethod::Signal &&
+                    QString::fromLatin1(signal.name()) == entry.signal &&
+                    QMetaObject::checkConnectArgs(signal, slot);
         }
-        QVERIFY2(found, qPrintable(entry.slot + QStringLiteral(": ") + entry.object
-                                   + QStringLiteral(" has no matching signal ") + entry.signal));
+        QVERIFY2(found, qPrintable(entry.slot + QStringLiteral(": ") + entry.object +
+                                   QStringLiteral(" has no matching signal ") + entry.signal));
     }
 }
 
-void TestWiring::everySectionButtonHasItsSlot()
-{
+void TestWiring::everySectionButtonHasItsSlot() {
     TilloMainWindow window;
     const QList<QPushButton*> buttons =
         child(&window, "frameSectionButtons")->findChildren<QPushButton*>();

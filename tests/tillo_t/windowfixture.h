@@ -13,8 +13,7 @@
 #include <functional>
 #include <memory>
 
-template <class Widget = QWidget> Widget* child(QWidget* window, const char* name)
-{
+template <class Widget = QWidget> Widget* child(QWidget* window, const char* name) {
     auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
     if (!widget)
         qFatal("no widget %s", name);
@@ -22,8 +21,7 @@ template <class Widget = QWidget> Widget* child(QWidget* window, const char* nam
 }
 
 // The data folder the program must use under the test's per-user folder.
-inline QString expectedDataFolder()
-{
+inline QString expectedDataFolder() {
 #ifdef Q_OS_WIN
     const QString store = qEnvironmentVariable("APPDATA") + QStringLiteral("/Mirel");
 #else
@@ -33,14 +31,13 @@ inline QString expectedDataFolder()
 }
 
 // Once the driver's properties dialog is open, runs `answer` on it (which must close it).
-inline void whenPropertiesDialogOpens(std::function<void(QDialog*)> answer)
-{
+inline void whenPropertiesDialogOpens(std::function<void(QDialog*)> answer) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, answer] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(widget);
-            if (dialog && dialog->isVisible()
-                && dialog->objectName() == QLatin1String("tillo10PropertiesDialog")) {
+            if (dialog && dialog->isVisible() &&
+                dialog->objectName() == QLatin1String("tillo10PropertiesDialog")) {
                 poll->stop();
                 poll->deleteLater();
                 answer(dialog);
