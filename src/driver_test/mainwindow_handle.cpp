@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -66,9 +67,12 @@ void TilloMainWindow::saveDriverSettings() {
     const QString settings = readGrowingText(256, [this](wchar_t* buffer, int size) {
         return libtillo_get_settings(handle, buffer, size);
     });
-    QFile file(dataFilePath(settingsFileName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole or not at all, so a failed write never leaves a cut settings file.
+    QSaveFile file(dataFilePath(settingsFileName));
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(settings.toUtf8());
+        file.commit();
+    }
 }
 
 void TilloMainWindow::callMethod(DriverMethod method) {

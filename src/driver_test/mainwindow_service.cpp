@@ -5,6 +5,7 @@
 #include "appfolders.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -39,10 +40,12 @@ void TilloMainWindow::saveCommandHistory() {
         if (!text.isEmpty())
             commands.append(text);
     }
-    // Written as UTF-8, the encoding it is read back in.
-    QFile file(dataFilePath(historyFileName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written as UTF-8, the encoding it is read back in, and replaced whole or not at all.
+    QSaveFile file(dataFilePath(historyFileName));
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(commands.join(QLatin1Char('\n')).toUtf8());
+        file.commit();
+    }
 }
 
 void TilloMainWindow::rememberCommand(const QString& text) {

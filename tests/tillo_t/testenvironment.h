@@ -17,6 +17,7 @@ inline void prepareTestEnvironment(const QString& root) {
     qputenv("XDG_CONFIG_HOME", home + "/.config");
     qputenv("APPDATA", home + "/AppData/Roaming");
     qputenv("TILLO10_HOME", home + "/tillo10");
+    qputenv("XDG_RUNTIME_DIR", home); // private to this user, as the folder is
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

@@ -4,6 +4,7 @@
 #include "testenvironment.h"
 
 #include "appfolders.h"
+#include "delegates.h"
 #include "driverexceptions.h"
 #include "journaltext.h"
 #include "labels.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableWidget>
 
 namespace emu = tillo10::emulator;
 
@@ -38,6 +40,8 @@ private slots:
     void taxationBoxes();
     void combosFilledFromLists_data();
     void combosFilledFromLists();
+    void attributesTablesSetUp();
+    void unusableDataFolderIsNoObstacle();
 
     void settingsFromDialogSurviveRestart();
     void emptySettingsFileKeepsDefaults();
@@ -81,8 +85,8 @@ private:
 
 void TestWindow::init() {
     window.reset();
-    QDir(expectedDataFolder() + QStringLiteral("../.."))
-        .removeRecursively(); // the organisation folder
+    // The organisation folder, with everything a test left below it.
+    QDir(QDir::cleanPath(expectedDataFolder() + QStringLiteral("../.."))).removeRecursively();
     emu::resetRegister();
     emu::clearJournal();
     PromptSeam::reset();
@@ -281,6 +285,34 @@ void TestWindow::combosFilledFromLists() {
         QCOMPARE(box->itemData(i).toInt(), pair.value);
     }
     QCOMPARE(comboValue(box), startValue);
+}
+
+void TestWindow::attributesTablesSetUp() {
+    makeWindow();
+    auto* tags = child<QTableWidget>(window.get(), "twTags");
+    QCOMPARE(tags->columnCount(), 3);
+    QCOMPARE(tags->horizontalHeaderItem(0)->text(), QStringLiteral("Номер тега"));
+    QCOMPARE(tags->horizontalHeaderItem(2)->text(), QStringLiteral("Значение тега"));
+    QVERIFY(qobject_cast<SpinBoxDelegate*>(tags->itemDelegateForColumn(0)));
+    QVERIFY(qobject_cast<ComboBoxDelegate*>(tags->itemDelegateForColumn(1)));
+    QVERIFY(!tags->itemDelegateForColumn(2));
+    QCOMPARE(child(window.get(), "twComplexTags")->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestWindow::unusableDataFolderIsNoObstacle() {
+    // A file where the data folder should be: nothing can be read or saved there.
+    const QString blocker = expectedDataFolder() + QStringLiteral("..");
+    QDir().mkpath(QFileInfo(QDir::cleanPath(blocker)).path());
+    QFile file(QDir::cleanPath(blocker));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    makeWindow();
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QVERIFY(enable()->isChecked());
+    window.reset();
+    QVERIFY(PromptSeam::history().isEmpty());
+    QVERIFY(QFileInfo(QDir::cleanPath(blocker)).isFile());
 }
 
 void TestWindow::settingsFromDialogSurviveRestart() {
