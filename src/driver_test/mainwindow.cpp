@@ -46,9 +46,9 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     ui->tbLastDocumentLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (QWidget* edit :
-         {static_cast<QWidget*>(ui->teFNDataInfo), static_cast<QWidget*>(ui->teInfo),
-          static_cast<QWidget*>(ui->teJsonIn), static_cast<QWidget*>(ui->teJsonOut)})
+    const QList<QWidget*> fixedPitchEdits = {ui->teFNDataInfo, ui->teInfo, ui->teJsonIn,
+                                             ui->teJsonOut};
+    for (QWidget* edit : fixedPitchEdits)
         edit->setFont(fixedFont);
 
     fillCombos();
