@@ -40,6 +40,7 @@ LIBTILLO_API void clearJournal();
 // The next call of `method` ("open", "query_data", ...) fails with `code` and `description`
 // instead of running (it still consumes the pending input, and it fails even while the connection
 // is closed); one call only. `code` is the value libtillo_error_code() then reports.
+// "show_properties" makes the next libtillo_show_properties() fail before its dialog opens.
 LIBTILLO_API void failNextCall(const std::string& method, int code,
                                const std::wstring& description);
 

@@ -126,6 +126,10 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_show_properties(libtillo_handle handle, 
     if (!handle)
         return -1;
     return guarded(-1, [&] {
+        if (const auto fault = registry::takeFault("show_properties")) {
+            setError(*handle, fault->code, fault->description);
+            return -1;
+        }
         try {
             return showProperties(*handle, parentType, parent);
         } catch (const DeviceError& error) {

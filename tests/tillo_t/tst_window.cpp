@@ -45,7 +45,8 @@ private slots:
 
     void settingsFromDialogSurviveRestart();
     void emptySettingsFileKeepsDefaults();
-    void cancelledSettingsDialogShowsError();
+    void cancelledSettingsDialogShowsNothing();
+    void failedSettingsDialogShowsError();
     void settingsChangeThatClosesConnectionUnchecksEnable();
 
     void failedOpenUnchecksEnable_data();
@@ -352,12 +353,21 @@ void TestWindow::emptySettingsFileKeepsDefaults() {
         saved.constData());
 }
 
-void TestWindow::cancelledSettingsDialogShowsError() {
+void TestWindow::cancelledSettingsDialogShowsNothing() {
     makeWindow();
     whenPropertiesDialogOpens([](QDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(child<QPushButton>(window.get(), "pbtnShowSettings"), Qt::LeftButton);
 
-    QVERIFY2(status()->text().startsWith(QStringLiteral("[9] ")), qPrintable(status()->text()));
+    QCOMPARE(status()->text(), QString());
+    QCOMPARE(status()->styleSheet(), QString());
+}
+
+void TestWindow::failedSettingsDialogShowsError() {
+    makeWindow();
+    emu::failNextCall("show_properties", 10, L"Окно свойств недоступно");
+    QTest::mouseClick(child<QPushButton>(window.get(), "pbtnShowSettings"), Qt::LeftButton);
+
+    QCOMPARE(status()->text(), QStringLiteral("[10] Окно свойств недоступно"));
     QCOMPARE(status()->styleSheet(), QStringLiteral("color: rgb(255, 0, 51);"));
     QVERIFY(!QFile::exists(dataFilePath(QStringLiteral("tillo_t.cfg"))));
 }
