@@ -1,0 +1,233 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "labels.h"
+
+#include <QCompleter>
+#include <QFile>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QPushButton>
+
+namespace {
+
+const char* const versionText = "10.4.2";
+
+// Set once the first window of the process has been shown: the command history is loaded then.
+bool firstShowDone = false;
+
+} // namespace
+
+// The resources live in a static library; register them with the program. (Outside any
+// namespace, as the resource initialiser requires.)
+static void initResources()
+{
+    Q_INIT_RESOURCE(tillo_t);
+}
+
+TilloMainWindow::TilloMainWindow(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TilloMainWindow>())
+{
+    initResources();
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/images/tillo_t.ico")));
+    setWindowTitle(windowTitle() + QStringLiteral(" (%1)").arg(QLatin1String(versionText)));
+    loadStyleSheet();
+
+    for (QPushButton* button : ui->frameSectionButtons->findChildren<QPushButton*>())
+        connect(button, &QPushButton::clicked, this, &TilloMainWindow::updateSectionButtons);
+
+    setupTaxationBoxes();
+    setupStatusLabel();
+
+    ui->stackedWidget->setCurrentIndex(2);
+    ui->pbtnSectionReceipt->setChecked(true);
+
+    ui->twFN->setCurrentIndex(0);
+    ui->twNonFiscal->setCurrentIndex(0);
+    ui->tbLastDocumentLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QWidget* edit : {static_cast<QWidget*>(ui->teFNDataInfo), static_cast<QWidget*>(ui->teInfo),
+                          static_cast<QWidget*>(ui->teJsonIn), static_cast<QWidget*>(ui->teJsonOut)})
+        edit->setFont(fixedFont);
+
+    fillCombos();
+    presetWidgets();
+    setupTagsTable();
+
+    ui->twComplexTags->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->twComplexTags, &QWidget::customContextMenuRequested, this,
+            &TilloMainWindow::showComplexAttributesContextMenu);
+
+    startDriver();
+    const char* driverVersion = libtillo_get_version_string();
+    ui->lbDriverVersion->setText(
+        tr("Драйвер:\n%1").arg(QString::fromUtf8(driverVersion ? driverVersion : "")));
+    clearStatus();
+    adjustSize();
+}
+
+TilloMainWindow::~TilloMainWindow()
+{
+    saveCommandHistory();
+    saveDriverSettings();
+    libtillo_close(handle);
+    libtillo_destroy(&handle);
+}
+
+void TilloMainWindow::showEvent(QShowEvent* event)
+{
+    if (!firstShowDone) {
+        firstShowDone = true;
+        loadCommandHistory();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TilloMainWindow::loadStyleSheet()
+{
+    QFile file(QStringLiteral(":/qss/tillo_t.qss"));
+    QString styleSheet;
+    if (file.open(QIODevice::ReadOnly))
+        styleSheet = QString::fromUtf8(file.readAll());
+    setStyleSheet(styleSheet);
+}
+
+// Each taxation box carries its bit as "typeId" and shows that system's label.
+void TilloMainWindow::setupTaxationBoxes()
+{
+    const QList<QCheckBox*> boxes = {ui->cbSnoOsn,  ui->cbSnoUsnIncome, ui->cbSnoUsnIncomeOutcome,
+                                     ui->cbSnoEnvd, ui->cbSnoEsn,       ui->cbSnoPatent};
+    int typeId = 1;
+    for (QCheckBox* box : boxes) {
+        box->setProperty("typeId", typeId);
+        box->setText(labelForValue(taxationTypeLabels, typeId));
+        typeId <<= 1;
+    }
+    for (QCheckBox* box : boxes)
+        connect(box, &QCheckBox::stateChanged, this, &TilloMainWindow::onSnoStateChanged);
+}
+
+void TilloMainWindow::setupStatusLabel()
+{
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("errorLabel"));
+    statusBar()->addWidget(statusLabel, 0);
+}
+
+void TilloMainWindow::fillCombos()
+{
+    const struct {
+        QComboBox* combo;
+        const LabelList& list;
+        bool showValues;
+    } combos[] = {
+        {ui->cmbBarcodeType, barcodeTypeLabels, true},
+        {ui->cmbCounterType, counterTypeLabels, true},
+        {ui->cmbCutType, cutTypeLabels, true},
+        {ui->cmbExternalDeviceType, externalDeviceTypeLabels, true},
+        {ui->cmbFNDataType, fnQueryTypeLabels, true},
+        {ui->cmbModuleType, moduleTypeLabels, true},
+        {ui->cmbPaymentType, paymentTypeLabels, true},
+        {ui->cmbPictureAlignment, alignmentLabels, true},
+        {ui->cmbBarcodeAlignment, alignmentLabels, true},
+        {ui->cmbQueryDeviceType, deviceQueryTypeLabels, true},
+        {ui->cmbQueryPaymentType, paymentTypeLabels, true},
+        {ui->cmbQueryReceiptType, receiptTypeLabels, true},
+        {ui->cmbQueryTaxType, receiptTaxTypeLabels, true},
+        {ui->cmbReceiptTaxType, receiptTaxTypeLabels, true},
+        {ui->cmbReceiptType, receiptTypeLabels, true},
+        {ui->cmbReportType, reportTypeLabels, true},
+        {ui->cmbStepCounterType, stepCounterTypeLabels, true},
+        {ui->cmbTaxMode, taxModeLabels, true},
+        {ui->cmbTaxType, taxTypeLabels, true},
+        {ui->cmbTextAlignment, alignmentLabels, true},
+        {ui->cmbTextWrap, textWrapLabels, true},
+        {ui->cmbTaxationType, taxationTypeLabels, true},
+        {ui->cmbQRCorrection, qrCorrectionLabels, true},
+        {ui->cmbAztecCorrection, aztecCorrectionLabels, true},
+        {ui->cmbPDF417Correction, pdf417CorrectionLabels, true},
+        {ui->cmbCommodityType, commodityTypeLabels, true},
+        {ui->cmbCommodityPaymentMethod, paymentMethodLabels, true},
+        {ui->cmbRegistrationReason, registrationReasonLabels, false},
+        {ui->cmbCommandSubsystem, commandSubsystemLabels, true},
+        {ui->cmbPowerSourceType, powerSourceTypeLabels, true},
+        {ui->cmbLogMessageLevel, logLevelLabels, true},
+        {ui->cmbRecordsType, recordsTypeLabels, true},
+        {ui->cmbFfdVersion, ffdVersionLabels, false},
+        {ui->cmbOfdChannel, ofdChannelLabels, false},
+    };
+    for (const auto& entry : combos)
+        fillCombo(entry.combo, entry.list, entry.showValues);
+}
+
+void TilloMainWindow::presetWidgets()
+{
+    ui->leCommodityName->setText(tr("Чипсы с беконом LAYS"));
+    ui->spinQuantity->setValue(2.345);
+    ui->spinPrice->setValue(5.5);
+    ui->spinCashSum->setValue(100);
+    ui->leBarcode->setText(QStringLiteral("12345670"));
+    ui->leText->setText(tr("Строка для печати"));
+    ui->spinTextBrightness->setValue(100);
+    ui->spinCommandTimeout->setValue(5000);
+    ui->spinDrawerCount->setValue(10);
+    ui->spinDrawerOffTimeout->setValue(100);
+    ui->spinDrawerOnTimeout->setValue(100);
+    ui->spinSoundDuration->setValue(100);
+    ui->spinSoundFrequency->setValue(1000);
+    selectComboValue(ui->cmbReceiptTaxType, 1);
+    selectComboValue(ui->cmbTaxType, 1);
+    ui->spinPictureNumber->setValue(1);
+    ui->spinProgrammingPictureNumber->setValue(1);
+    ui->spinPictureScale->setValue(100);
+    ui->spinProgrammingPictureScale->setValue(100);
+    ui->spinBarcodeHeight->setValue(32);
+    setDateTimeEditsFromHost();
+    selectComboValue(ui->cmbCommodityType, 1);
+    selectComboValue(ui->cmbCommodityPaymentMethod, 1);
+    ui->leMachineNumber->setEnabled(false);
+    if (QCompleter* completer = ui->cmbRunCommandHistory->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+    ui->spinBarcodeScale->setValue(1);
+    ui->spinFieldNumber->setValue(1);
+    ui->spinDocumentNumber->setValue(1);
+    ui->spinFNDocNumber->setValue(1);
+    ui->cbPrintNonFiscalDocumentFooter->setChecked(true);
+    ui->cbStoreInJournal->setChecked(true);
+}
+
+void TilloMainWindow::showSection(int index)
+{
+    ui->stackedWidget->setCurrentIndex(index);
+}
+
+void TilloMainWindow::updateSectionButtons()
+{
+    auto* pressed = qobject_cast<QPushButton*>(sender());
+    if (!pressed)
+        return;
+    for (QPushButton* button : ui->frameSectionButtons->findChildren<QPushButton*>()) {
+        if (button->isChecked() && button->objectName() != pressed->objectName())
+            button->setChecked(false);
+    }
+    pressed->setChecked(true);
+}
+
+void TilloMainWindow::on_pbtnSectionQueryInfo_clicked() { showSection(0); }
+void TilloMainWindow::on_pbtnSectionRegistration_clicked() { showSection(1); }
+void TilloMainWindow::on_pbtnSectionReceipt_clicked() { showSection(2); }
+void TilloMainWindow::on_pbtnSectionReports_clicked() { showSection(3); }
+void TilloMainWindow::on_pbtnSectionCashMovement_clicked() { showSection(4); }
+void TilloMainWindow::on_pbtnSectionNonFiscal_clicked() { showSection(5); }
+void TilloMainWindow::on_pbtnSectionProgramming_clicked() { showSection(6); }
+void TilloMainWindow::on_pbtnSectionFN_clicked() { showSection(7); }
+void TilloMainWindow::on_pbtnSectionDevices_clicked() { showSection(8); }
+void TilloMainWindow::on_pbtnSectionLowLevel_clicked() { showSection(9); }
+void TilloMainWindow::on_pbtnSectionService_clicked() { showSection(10); }
+void TilloMainWindow::on_pbtnSectionMemory_clicked() { showSection(11); }
+void TilloMainWindow::on_pbtnSectionOther_clicked() { showSection(12); }
+void TilloMainWindow::on_pbtnSectionData_clicked() { showSection(13); }
+void TilloMainWindow::on_pbtnSectionJSON_clicked() { showSection(14); }
+void TilloMainWindow::on_pbtnSectionLog_clicked() { showSection(15); }

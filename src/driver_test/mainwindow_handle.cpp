@@ -1,0 +1,203 @@
+// The driver handle: start-up and settings file, the call wrapper through which every method
+// runs, the readers of result parameters, the status label and the device panel.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appfolders.h"
+#include "driverexceptions.h"
+#include "labels.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString settingsFileName = QStringLiteral("tillo_t.cfg");
+
+// Parameters of the general device status query.
+enum StatusParam {
+    QueryType = 65587,
+    ReceiptState = 65545,
+    ShiftState = 65592,
+    LineLength = 65601,
+    LineLengthPixels = 65602,
+    DeviceName = 65603,
+};
+
+// Reads a text through a buffer-filling call: `fill(buffer, size)` copies what fits and returns
+// the length it needs. A buffer of `initialSize` zeroed characters is tried first; when the
+// length needed is larger, the buffer grows to it and the call is made once more. The text ends
+// at the first zero character or at the end of the buffer.
+template <class Fill> QString readGrowingText(int initialSize, Fill fill)
+{
+    std::vector<wchar_t> buffer(static_cast<size_t>(initialSize), L'\0');
+    const int needed = fill(buffer.data(), initialSize);
+    if (needed > initialSize) {
+        buffer.assign(static_cast<size_t>(needed), L'\0');
+        fill(buffer.data(), needed);
+    }
+    const auto end = std::find(buffer.begin(), buffer.end(), L'\0');
+    return QString::fromWCharArray(buffer.data(), static_cast<int>(end - buffer.begin()));
+}
+
+} // namespace
+
+void TilloMainWindow::startDriver()
+{
+    libtillo_create(&handle);
+    loadDriverSettings();
+}
+
+void TilloMainWindow::loadDriverSettings()
+{
+    QFile file(dataFilePath(settingsFileName));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString settings = QString::fromUtf8(file.readAll());
+        file.close();
+        if (!settings.isEmpty())
+            libtillo_set_settings(handle, settings.toStdWString().c_str());
+    }
+    libtillo_set_single_setting(handle, L"LibraryPath", applicationFolder().toStdWString().c_str());
+    libtillo_apply_single_settings(handle);
+}
+
+void TilloMainWindow::saveDriverSettings()
+{
+    const QString settings = readGrowingText(256, [this](wchar_t* buffer, int size) {
+        return libtillo_get_settings(handle, buffer, size);
+    });
+    QFile file(dataFilePath(settingsFileName));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(settings.toUtf8());
+}
+
+void TilloMainWindow::callMethod(DriverMethod method)
+{
+    try {
+        if (method(handle) >= 0)
+            return;
+        throwDriverError();
+    } catch (const DriverException&) {
+        throw;
+    } catch (...) {
+        throw UnknownException();
+    }
+}
+
+void TilloMainWindow::throwDriverError()
+{
+    const QString description = readGrowingText(128, [this](wchar_t* buffer, int size) {
+        return libtillo_error_description(handle, buffer, size);
+    });
+    throw DriverException(libtillo_error_code(handle), description);
+}
+
+void TilloMainWindow::clearStatus()
+{
+    statusLabel->clear();
+    statusLabel->setStyleSheet(QString());
+    // Paint the cleared label before the next driver call blocks the window.
+    QCoreApplication::processEvents();
+}
+
+void TilloMainWindow::showError(const char* message)
+{
+    showError(QString::fromUtf8(message));
+}
+
+void TilloMainWindow::showError(const QString& message)
+{
+    statusLabel->setText(message);
+    statusLabel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 51);"));
+}
+
+QString TilloMainWindow::getParamString(int id)
+{
+    return readGrowingText(128, [this, id](wchar_t* buffer, int size) {
+        return libtillo_get_param_str(handle, id, buffer, size);
+    });
+}
+
+QByteArray TilloMainWindow::getParamByteArray(int id)
+{
+    QByteArray buffer(256, '\0');
+    int length = libtillo_get_param_bytearray(
+        handle, id, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
+    if (length > buffer.size()) {
+        buffer = QByteArray(length, '\0');
+        length = libtillo_get_param_bytearray(
+            handle, id, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
+    }
+    buffer.truncate(std::clamp(length, 0, static_cast<int>(buffer.size())));
+    return buffer;
+}
+
+QDateTime TilloMainWindow::getParamDateTime(int id)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    libtillo_get_param_datetime(handle, id, &year, &month, &day, &hour, &minute, &second);
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
+}
+
+void TilloMainWindow::setParamDateTime(int id, const QDateTime& dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    libtillo_set_param_datetime(handle, id, date.year(), date.month(), date.day(), time.hour(),
+                                time.minute(), time.second());
+}
+
+void TilloMainWindow::refreshStatusLabels()
+{
+    libtillo_set_param_int(handle, QueryType, 0);
+    callMethod(libtillo_query_data);
+
+    ui->lbShiftState->setText(
+        tr("Смена %1").arg(labelForValue(shiftStateLabels, libtillo_get_param_int(handle, ShiftState))));
+    ui->lbReceiptLineLength->setText(
+        tr("Ширина ленты:\n%1 (%2)")
+            .arg(QString::number(libtillo_get_param_int(handle, LineLength)),
+                 QString::number(libtillo_get_param_int(handle, LineLengthPixels))));
+    ui->lbReceiptState->setText(
+        labelForValue(receiptStateLabels, libtillo_get_param_int(handle, ReceiptState)));
+    ui->lbDeviceName->setText(getParamString(DeviceName));
+}
+
+void TilloMainWindow::on_cbEnable_toggled(bool checked)
+{
+    try {
+        clearStatus();
+        if (checked) {
+            try {
+                callMethod(libtillo_open);
+            } catch (const std::exception&) {
+                // Unchecking runs this slot again, which closes the connection in the library.
+                ui->cbEnable->setChecked(false);
+                throw;
+            }
+            refreshStatusLabels();
+        } else {
+            callMethod(libtillo_close);
+        }
+    } catch (const std::exception& error) {
+        showError(error.what());
+    }
+}
+
+void TilloMainWindow::on_pbtnShowSettings_clicked()
+{
+    try {
+        if (libtillo_show_properties(handle, LIBTILLO_PARENT_QWIDGET, this) < 0)
+            throwDriverError();
+    } catch (const std::exception& error) {
+        showError(error.what());
+        return;
+    }
+    saveDriverSettings();
+    if (libtillo_is_opened(handle) == 0)
+        ui->cbEnable->setChecked(false);
+}

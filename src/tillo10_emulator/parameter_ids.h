@@ -1,0 +1,37 @@
+// Parameter numbers of the driver interface, by meaning. Numbers below 65536 are attribute
+// (tag) numbers of the fiscal data format and are used as they are.
+#pragma once
+
+namespace tillo10::param {
+
+constexpr int ReceiptType = 65545; // in: receipt type; out: state of the current receipt
+constexpr int ModelCode = 65544;
+constexpr int Mode = 65547;
+constexpr int SerialNumber = 65559;
+constexpr int QueryType = 65587;
+constexpr int OperatorNumber = 65588;
+constexpr int LogicalNumber = 65589;
+constexpr int DateTime = 65590;
+constexpr int Fiscalized = 65591;
+constexpr int ShiftState = 65592;
+constexpr int DrawerOpened = 65593;
+constexpr int PaperPresent = 65594;
+constexpr int CoverOpened = 65595;
+constexpr int SubMode = 65596;
+constexpr int ReceiptCounter = 65597;
+constexpr int DocumentNumber = 65598;
+constexpr int ShiftNumber = 65599;
+constexpr int ReceiptSum = 65600;
+constexpr int LineLengthChars = 65601;
+constexpr int LineLengthPixels = 65602;
+constexpr int ModelName = 65603;
+constexpr int FirmwareVersion = 65604;
+constexpr int PrinterConnectionLost = 65605;
+constexpr int PrinterFatalError = 65606;
+constexpr int CutterError = 65607;
+constexpr int PrinterOverheat = 65608;
+constexpr int FnFiscalized = 65662;
+constexpr int FnPresent = 65707;
+constexpr int Blocked = 65708;
+
+} // namespace tillo10::param
