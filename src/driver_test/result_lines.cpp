@@ -1,5 +1,6 @@
 #include "result_lines.h"
 
+#include "hextext.h"
 #include "value_texts.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,6 @@ namespace {
 
 QString tr(const char* text) {
     return QCoreApplication::translate("TilloMainWindow", text);
-}
-
-// Two lower-case hexadecimal digits per byte, blank-separated, then the whole in upper case.
-QString hexBytes(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex(' ')).toUpper();
 }
 
 QString word(const ResultValue& value, bool set) {
@@ -55,7 +51,7 @@ QString valueText(const ResultValue& value, ResultReader& reader) {
     case ValueForm::FnType:
         return fnTypeText(reader.intResult(value.id));
     case ValueForm::Bytes:
-        return hexBytes(reader.byteArrayResult(value.id));
+        return bytesToHexText(reader.byteArrayResult(value.id));
     case ValueForm::FlagNumber:
         return QString::number(reader.boolResult(value.id) ? 1 : 0);
     case ValueForm::BitYesNo:
