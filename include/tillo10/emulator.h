@@ -3,6 +3,12 @@
 //
 // Everything here is process-wide (it covers every handle of the process), so a test can watch a
 // window whose handle it cannot reach.
+//
+// Where the emulator keeps its files: the settings members "StateFile" (the register's state,
+// JSON) and "LogFile" (the library log) name them; left empty, both live in the per-user folder
+// "<generic data folder>/tillo10" ("register-state.json", "tillo10.log"). A test redirects that
+// folder by setting the environment variable TILLO10_HOME (read at every use, so qputenv() in the
+// test process works), or names the files in the settings text.
 #pragma once
 
 #include "tillo10/libtillo10.h"
@@ -26,12 +32,14 @@ struct CallRecord {
     int result = 0; // the method's return value
 };
 
-// Every setter and method call since the last clearJournal(), in order.
+// Every setter and method call since the last clearJournal(), in order. A failed method is
+// journaled too, with its negative result; getters and the settings calls are not.
 LIBTILLO_API std::vector<CallRecord> journal();
 LIBTILLO_API void clearJournal();
 
 // The next call of `method` ("open", "query_data", ...) fails with `code` and `description`
-// instead of running; one call only. `code` is the value libtillo_error_code() then reports.
+// instead of running (it still consumes the pending input, and it fails even while the connection
+// is closed); one call only. `code` is the value libtillo_error_code() then reports.
 LIBTILLO_API void failNextCall(const std::string& method, int code,
                                const std::wstring& description);
 

@@ -8,6 +8,10 @@
  * Texts are wchar_t, zero-terminated. A call that fills a buffer copies what fits (a text is always
  * zero-terminated) and returns the length it needs: characters including the terminating zero for
  * texts, bytes for byte arrays. A caller whose buffer was too small grows it and calls again.
+ *
+ * Every parameter can be read with every getter: a number read as text gives its decimal digits,
+ * a byte array read as text its bytes in upper-case hexadecimal separated by blanks ("0A FF").
+ * A result the last method did not leave reads as 0, an empty text or 1970-01-01 00:00:00.
  */
 #ifndef TILLO10_LIBTILLO10_H
 #define TILLO10_LIBTILLO10_H
@@ -52,16 +56,19 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_create(libtillo_handle* handle);
 LIBTILLO_API int LIBTILLO_CALL libtillo_destroy(libtillo_handle* handle);
 /* The library's version text ("10.4.2"); static, never freed. */
 LIBTILLO_API const char* LIBTILLO_CALL libtillo_get_version_string(void);
-/* Copies the settings text (JSON) into buffer; returns the length it needs. */
+/* Copies the settings text (a JSON object: "Model", "SerialNumber", "Reachable", "StateFile",
+   "LogFile", "LibraryPath") into buffer; returns the length it needs. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_get_settings(libtillo_handle handle, wchar_t* buffer,
                                                      int size);
-/* Replaces the settings with a text returned by libtillo_get_settings(); negative if malformed. */
+/* Replaces the settings with a text returned by libtillo_get_settings(); members left out take
+   their defaults. Negative if malformed (the settings then stay as they were). A change while the
+   connection is open closes it; the next libtillo_open uses the new settings. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_set_settings(libtillo_handle handle, const wchar_t* settings);
 /* Stages one setting by name ("LibraryPath", ...); effective after apply_single_settings. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_set_single_setting(libtillo_handle handle,
                                                            const wchar_t* name,
                                                            const wchar_t* value);
-/* Applies the staged single settings. */
+/* Applies the staged single settings, all or none; negative when one is refused. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_apply_single_settings(libtillo_handle handle);
 /* Opens the library's settings dialog (parent: a QWidget* for LIBTILLO_PARENT_QWIDGET);
    negative on failure or when cancelled. */

@@ -1,11 +1,8 @@
 #include "clickablelabel.h"
 
-ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
-{
-}
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
-void ClickableLabel::mousePressEvent(QMouseEvent*)
-{
+void ClickableLabel::mousePressEvent(QMouseEvent*) {
     // The press is taken here and not passed on to QLabel.
     emit clicked();
 }

@@ -3,8 +3,7 @@
 
 #include <QLabel>
 
-class ClickableLabel : public QLabel
-{
+class ClickableLabel : public QLabel {
     Q_OBJECT
 
 public:

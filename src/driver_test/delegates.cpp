@@ -6,13 +6,10 @@
 #include <algorithm>
 
 ComboBoxDelegate::ComboBoxDelegate(const LabelList& list, QObject* parent)
-    : QItemDelegate(parent), items(list)
-{
-}
+    : QItemDelegate(parent), items(list) {}
 
 QWidget* ComboBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex& index) const
-{
+                                        const QModelIndex& index) const {
     if (!index.isValid())
         return nullptr;
 
@@ -29,8 +26,7 @@ QWidget* ComboBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return combo;
 }
 
-void ComboBoxDelegate::setEditorData(QWidget* editorWidget, const QModelIndex& index) const
-{
+void ComboBoxDelegate::setEditorData(QWidget* editorWidget, const QModelIndex& index) const {
     auto* combo = qobject_cast<QComboBox*>(editorWidget);
     if (!combo)
         return;
@@ -39,8 +35,7 @@ void ComboBoxDelegate::setEditorData(QWidget* editorWidget, const QModelIndex& i
 }
 
 void ComboBoxDelegate::setModelData(QWidget* editorWidget, QAbstractItemModel* model,
-                                    const QModelIndex& index) const
-{
+                                    const QModelIndex& index) const {
     auto* combo = qobject_cast<QComboBox*>(editorWidget);
     if (!combo)
         return;
@@ -48,20 +43,16 @@ void ComboBoxDelegate::setModelData(QWidget* editorWidget, QAbstractItemModel* m
     model->setData(index, combo->currentData(Qt::UserRole), Qt::UserRole);
 }
 
-void ComboBoxDelegate::setData(int)
-{
+void ComboBoxDelegate::setData(int) {
     if (editor)
         emit commitData(editor);
 }
 
 SpinBoxDelegate::SpinBoxDelegate(int minimum, int maximum, QObject* parent)
-    : QItemDelegate(parent), minimum(minimum), maximum(maximum)
-{
-}
+    : QItemDelegate(parent), minimum(minimum), maximum(maximum) {}
 
 QWidget* SpinBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                       const QModelIndex& index) const
-{
+                                       const QModelIndex& index) const {
     if (!index.isValid())
         return nullptr;
     auto* spin = new QSpinBox(parent);
@@ -69,15 +60,13 @@ QWidget* SpinBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     return spin;
 }
 
-void SpinBoxDelegate::setEditorData(QWidget* editorWidget, const QModelIndex& index) const
-{
+void SpinBoxDelegate::setEditorData(QWidget* editorWidget, const QModelIndex& index) const {
     if (auto* spin = qobject_cast<QSpinBox*>(editorWidget))
         spin->setValue(index.data(Qt::EditRole).toInt());
 }
 
 void SpinBoxDelegate::setModelData(QWidget* editorWidget, QAbstractItemModel* model,
-                                   const QModelIndex& index) const
-{
+                                   const QModelIndex& index) const {
     if (auto* spin = qobject_cast<QSpinBox*>(editorWidget)) {
         spin->interpretText();
         model->setData(index, spin->value(), Qt::EditRole);

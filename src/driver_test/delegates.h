@@ -9,8 +9,7 @@
 
 class QComboBox;
 
-class ComboBoxDelegate : public QItemDelegate
-{
+class ComboBoxDelegate : public QItemDelegate {
     Q_OBJECT
 
 public:
@@ -32,8 +31,7 @@ private:
     mutable QPointer<QComboBox> editor;
 };
 
-class SpinBoxDelegate : public QItemDelegate
-{
+class SpinBoxDelegate : public QItemDelegate {
     Q_OBJECT
 
 public:

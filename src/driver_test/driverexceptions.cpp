@@ -3,13 +3,8 @@
 #include <QCoreApplication>
 
 DriverException::DriverException(int code, const QString& description)
-    : errorCode(code),
-      errorDescription(description),
-      message(QStringLiteral("[%1] %2").arg(QString::number(code), description).toUtf8())
-{
-}
+    : errorCode(code), errorDescription(description),
+      message(QStringLiteral("[%1] %2").arg(QString::number(code), description).toUtf8()) {}
 
 UnknownException::UnknownException()
-    : message(QCoreApplication::translate("UnknownException", "Неизвестное исключение").toUtf8())
-{
-}
+    : message(QCoreApplication::translate("UnknownException", "Неизвестное исключение").toUtf8()) {}

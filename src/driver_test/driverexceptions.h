@@ -7,8 +7,7 @@
 
 #include <exception>
 
-class DriverException : public std::exception
-{
+class DriverException : public std::exception {
 public:
     DriverException(int code, const QString& description);
 
@@ -23,8 +22,7 @@ private:
     QByteArray message;
 };
 
-class UnknownException : public std::exception
-{
+class UnknownException : public std::exception {
 public:
     UnknownException();
 

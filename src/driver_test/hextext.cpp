@@ -1,6 +1,5 @@
 #include "hextext.h"
 
-QString bytesToHexText(const QByteArray& bytes)
-{
+QString bytesToHexText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ')).toUpper();
 }

@@ -4,8 +4,7 @@
 
 #include <memory>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     auto app = std::make_unique<QApplication>(argc, argv);
     auto window = std::make_unique<TilloMainWindow>();
     window->show();

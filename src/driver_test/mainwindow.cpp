@@ -20,14 +20,12 @@ bool firstShowDone = false;
 
 // The resources live in a static library; register them with the program. (Outside any
 // namespace, as the resource initialiser requires.)
-static void initResources()
-{
+static void initResources() {
     Q_INIT_RESOURCE(tillo_t);
 }
 
 TilloMainWindow::TilloMainWindow(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TilloMainWindow>())
-{
+    : QMainWindow(parent), ui(std::make_unique<Ui::TilloMainWindow>()) {
     initResources();
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/images/tillo_t.ico")));
@@ -48,8 +46,9 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     ui->tbLastDocumentLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    for (QWidget* edit : {static_cast<QWidget*>(ui->teFNDataInfo), static_cast<QWidget*>(ui->teInfo),
-                          static_cast<QWidget*>(ui->teJsonIn), static_cast<QWidget*>(ui->teJsonOut)})
+    const QList<QWidget*> fixedPitchEdits = {ui->teFNDataInfo, ui->teInfo, ui->teJsonIn,
+                                             ui->teJsonOut};
+    for (QWidget* edit : fixedPitchEdits)
         edit->setFont(fixedFont);
 
     fillCombos();
@@ -68,16 +67,14 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     adjustSize();
 }
 
-TilloMainWindow::~TilloMainWindow()
-{
+TilloMainWindow::~TilloMainWindow() {
     saveCommandHistory();
     saveDriverSettings();
     libtillo_close(handle);
     libtillo_destroy(&handle);
 }
 
-void TilloMainWindow::showEvent(QShowEvent* event)
-{
+void TilloMainWindow::showEvent(QShowEvent* event) {
     if (!firstShowDone) {
         firstShowDone = true;
         loadCommandHistory();
@@ -85,8 +82,7 @@ void TilloMainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-void TilloMainWindow::loadStyleSheet()
-{
+void TilloMainWindow::loadStyleSheet() {
     QFile file(QStringLiteral(":/qss/tillo_t.qss"));
     QString styleSheet;
     if (file.open(QIODevice::ReadOnly))
@@ -95,8 +91,7 @@ void TilloMainWindow::loadStyleSheet()
 }
 
 // Each taxation box carries its bit as "typeId" and shows that system's label.
-void TilloMainWindow::setupTaxationBoxes()
-{
+void TilloMainWindow::setupTaxationBoxes() {
     const QList<QCheckBox*> boxes = {ui->cbSnoOsn,  ui->cbSnoUsnIncome, ui->cbSnoUsnIncomeOutcome,
                                      ui->cbSnoEnvd, ui->cbSnoEsn,       ui->cbSnoPatent};
     int typeId = 1;
@@ -109,15 +104,13 @@ void TilloMainWindow::setupTaxationBoxes()
         connect(box, &QCheckBox::stateChanged, this, &TilloMainWindow::onSnoStateChanged);
 }
 
-void TilloMainWindow::setupStatusLabel()
-{
+void TilloMainWindow::setupStatusLabel() {
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("errorLabel"));
     statusBar()->addWidget(statusLabel, 0);
 }
 
-void TilloMainWindow::fillCombos()
-{
+void TilloMainWindow::fillCombos() {
     const struct {
         QComboBox* combo;
         const LabelList& list;
@@ -162,8 +155,7 @@ void TilloMainWindow::fillCombos()
         fillCombo(entry.combo, entry.list, entry.showValues);
 }
 
-void TilloMainWindow::presetWidgets()
-{
+void TilloMainWindow::presetWidgets() {
     ui->leCommodityName->setText(tr("Чипсы с беконом LAYS"));
     ui->spinQuantity->setValue(2.345);
     ui->spinPrice->setValue(5.5);
@@ -198,13 +190,11 @@ void TilloMainWindow::presetWidgets()
     ui->cbStoreInJournal->setChecked(true);
 }
 
-void TilloMainWindow::showSection(int index)
-{
+void TilloMainWindow::showSection(int index) {
     ui->stackedWidget->setCurrentIndex(index);
 }
 
-void TilloMainWindow::updateSectionButtons()
-{
+void TilloMainWindow::updateSectionButtons() {
     auto* pressed = qobject_cast<QPushButton*>(sender());
     if (!pressed)
         return;
@@ -215,19 +205,51 @@ void TilloMainWindow::updateSectionButtons()
     pressed->setChecked(true);
 }
 
-void TilloMainWindow::on_pbtnSectionQueryInfo_clicked() { showSection(0); }
-void TilloMainWindow::on_pbtnSectionRegistration_clicked() { showSection(1); }
-void TilloMainWindow::on_pbtnSectionReceipt_clicked() { showSection(2); }
-void TilloMainWindow::on_pbtnSectionReports_clicked() { showSection(3); }
-void TilloMainWindow::on_pbtnSectionCashMovement_clicked() { showSection(4); }
-void TilloMainWindow::on_pbtnSectionNonFiscal_clicked() { showSection(5); }
-void TilloMainWindow::on_pbtnSectionProgramming_clicked() { showSection(6); }
-void TilloMainWindow::on_pbtnSectionFN_clicked() { showSection(7); }
-void TilloMainWindow::on_pbtnSectionDevices_clicked() { showSection(8); }
-void TilloMainWindow::on_pbtnSectionLowLevel_clicked() { showSection(9); }
-void TilloMainWindow::on_pbtnSectionService_clicked() { showSection(10); }
-void TilloMainWindow::on_pbtnSectionMemory_clicked() { showSection(11); }
-void TilloMainWindow::on_pbtnSectionOther_clicked() { showSection(12); }
-void TilloMainWindow::on_pbtnSectionData_clicked() { showSection(13); }
-void TilloMainWindow::on_pbtnSectionJSON_clicked() { showSection(14); }
-void TilloMainWindow::on_pbtnSectionLog_clicked() { showSection(15); }
+void TilloMainWindow::on_pbtnSectionQueryInfo_clicked() {
+    showSection(0);
+}
+void TilloMainWindow::on_pbtnSectionRegistration_clicked() {
+    showSection(1);
+}
+void TilloMainWindow::on_pbtnSectionReceipt_clicked() {
+    showSection(2);
+}
+void TilloMainWindow::on_pbtnSectionReports_clicked() {
+    showSection(3);
+}
+void TilloMainWindow::on_pbtnSectionCashMovement_clicked() {
+    showSection(4);
+}
+void TilloMainWindow::on_pbtnSectionNonFiscal_clicked() {
+    showSection(5);
+}
+void TilloMainWindow::on_pbtnSectionProgramming_clicked() {
+    showSection(6);
+}
+void TilloMainWindow::on_pbtnSectionFN_clicked() {
+    showSection(7);
+}
+void TilloMainWindow::on_pbtnSectionDevices_clicked() {
+    showSection(8);
+}
+void TilloMainWindow::on_pbtnSectionLowLevel_clicked() {
+    showSection(9);
+}
+void TilloMainWindow::on_pbtnSectionService_clicked() {
+    showSection(10);
+}
+void TilloMainWindow::on_pbtnSectionMemory_clicked() {
+    showSection(11);
+}
+void TilloMainWindow::on_pbtnSectionOther_clicked() {
+    showSection(12);
+}
+void TilloMainWindow::on_pbtnSectionData_clicked() {
+    showSection(13);
+}
+void TilloMainWindow::on_pbtnSectionJSON_clicked() {
+    showSection(14);
+}
+void TilloMainWindow::on_pbtnSectionLog_clicked() {
+    showSection(15);
+}

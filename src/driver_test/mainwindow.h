@@ -21,8 +21,7 @@ class TilloMainWindow;
 class QLabel;
 class QModelIndex;
 
-class TilloMainWindow : public QMainWindow
-{
+class TilloMainWindow : public QMainWindow {
     Q_OBJECT
 
 public:

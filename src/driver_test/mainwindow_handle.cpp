@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -32,8 +33,7 @@ enum StatusParam {
 // the length it needs. A buffer of `initialSize` zeroed characters is tried first; when the
 // length needed is larger, the buffer grows to it and the call is made once more. The text ends
 // at the first zero character or at the end of the buffer.
-template <class Fill> QString readGrowingText(int initialSize, Fill fill)
-{
+template <class Fill> QString readGrowingText(int initialSize, Fill fill) {
     std::vector<wchar_t> buffer(static_cast<size_t>(initialSize), L'\0');
     const int needed = fill(buffer.data(), initialSize);
     if (needed > initialSize) {
@@ -46,14 +46,12 @@ template <class Fill> QString readGrowingText(int initialSize, Fill fill)
 
 } // namespace
 
-void TilloMainWindow::startDriver()
-{
+void TilloMainWindow::startDriver() {
     libtillo_create(&handle);
     loadDriverSettings();
 }
 
-void TilloMainWindow::loadDriverSettings()
-{
+void TilloMainWindow::loadDriverSettings() {
     QFile file(dataFilePath(settingsFileName));
     if (file.open(QIODevice::ReadOnly)) {
         const QString settings = QString::fromUtf8(file.readAll());
@@ -65,18 +63,19 @@ void TilloMainWindow::loadDriverSettings()
     libtillo_apply_single_settings(handle);
 }
 
-void TilloMainWindow::saveDriverSettings()
-{
+void TilloMainWindow::saveDriverSettings() {
     const QString settings = readGrowingText(256, [this](wchar_t* buffer, int size) {
         return libtillo_get_settings(handle, buffer, size);
     });
-    QFile file(dataFilePath(settingsFileName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole or not at all, so a failed write never leaves a cut settings file.
+    QSaveFile file(dataFilePath(settingsFileName));
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(settings.toUtf8());
+        file.commit();
+    }
 }
 
-void TilloMainWindow::callMethod(DriverMethod method)
-{
+void TilloMainWindow::callMethod(DriverMethod method) {
     try {
         if (method(handle) >= 0)
             return;
@@ -88,42 +87,36 @@ void TilloMainWindow::callMethod(DriverMethod method)
     }
 }
 
-void TilloMainWindow::throwDriverError()
-{
+void TilloMainWindow::throwDriverError() {
     const QString description = readGrowingText(128, [this](wchar_t* buffer, int size) {
         return libtillo_error_description(handle, buffer, size);
     });
     throw DriverException(libtillo_error_code(handle), description);
 }
 
-void TilloMainWindow::clearStatus()
-{
+void TilloMainWindow::clearStatus() {
     statusLabel->clear();
     statusLabel->setStyleSheet(QString());
     // Paint the cleared label before the next driver call blocks the window.
     QCoreApplication::processEvents();
 }
 
-void TilloMainWindow::showError(const char* message)
-{
+void TilloMainWindow::showError(const char* message) {
     showError(QString::fromUtf8(message));
 }
 
-void TilloMainWindow::showError(const QString& message)
-{
+void TilloMainWindow::showError(const QString& message) {
     statusLabel->setText(message);
     statusLabel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 51);"));
 }
 
-QString TilloMainWindow::getParamString(int id)
-{
+QString TilloMainWindow::getParamString(int id) {
     return readGrowingText(128, [this, id](wchar_t* buffer, int size) {
         return libtillo_get_param_str(handle, id, buffer, size);
     });
 }
 
-QByteArray TilloMainWindow::getParamByteArray(int id)
-{
+QByteArray TilloMainWindow::getParamByteArray(int id) {
     QByteArray buffer(256, '\0');
     int length = libtillo_get_param_bytearray(
         handle, id, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
@@ -136,28 +129,26 @@ QByteArray TilloMainWindow::getParamByteArray(int id)
     return buffer;
 }
 
-QDateTime TilloMainWindow::getParamDateTime(int id)
-{
+QDateTime TilloMainWindow::getParamDateTime(int id) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     libtillo_get_param_datetime(handle, id, &year, &month, &day, &hour, &minute, &second);
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
 }
 
-void TilloMainWindow::setParamDateTime(int id, const QDateTime& dateTime)
-{
+void TilloMainWindow::setParamDateTime(int id, const QDateTime& dateTime) {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
     libtillo_set_param_datetime(handle, id, date.year(), date.month(), date.day(), time.hour(),
                                 time.minute(), time.second());
 }
 
-void TilloMainWindow::refreshStatusLabels()
-{
+void TilloMainWindow::refreshStatusLabels() {
     libtillo_set_param_int(handle, QueryType, 0);
     callMethod(libtillo_query_data);
 
     ui->lbShiftState->setText(
-        tr("Смена %1").arg(labelForValue(shiftStateLabels, libtillo_get_param_int(handle, ShiftState))));
+        tr("Смена %1")
+            .arg(labelForValue(shiftStateLabels, libtillo_get_param_int(handle, ShiftState))));
     ui->lbReceiptLineLength->setText(
         tr("Ширина ленты:\n%1 (%2)")
             .arg(QString::number(libtillo_get_param_int(handle, LineLength)),
@@ -167,8 +158,7 @@ void TilloMainWindow::refreshStatusLabels()
     ui->lbDeviceName->setText(getParamString(DeviceName));
 }
 
-void TilloMainWindow::on_cbEnable_toggled(bool checked)
-{
+void TilloMainWindow::on_cbEnable_toggled(bool checked) {
     try {
         clearStatus();
         if (checked) {
@@ -188,8 +178,7 @@ void TilloMainWindow::on_cbEnable_toggled(bool checked)
     }
 }
 
-void TilloMainWindow::on_pbtnShowSettings_clicked()
-{
+void TilloMainWindow::on_pbtnShowSettings_clicked() {
     try {
         if (libtillo_show_properties(handle, LIBTILLO_PARENT_QWIDGET, this) < 0)
             throwDriverError();

@@ -5,12 +5,10 @@
 #include "delegates.h"
 #include "labels.h"
 
-void TilloMainWindow::setupTagsTable()
-{
+void TilloMainWindow::setupTagsTable() {
     QTableWidget* table = ui->twTags;
     table->setColumnCount(3);
-    table->setHorizontalHeaderLabels(
-        {tr("Номер тега"), tr("Тип тега"), tr("Значение тега")});
+    table->setHorizontalHeaderLabels({tr("Номер тега"), tr("Тип тега"), tr("Значение тега")});
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->verticalHeader()->hide();
     table->setItemDelegateForColumn(0, new SpinBoxDelegate(1, 65535, this));
@@ -20,12 +18,10 @@ void TilloMainWindow::setupTagsTable()
             &TilloMainWindow::onTagsTableDataChanged);
 }
 
-void TilloMainWindow::onTagsTableDataChanged(const QModelIndex&, const QModelIndex&)
-{
+void TilloMainWindow::onTagsTableDataChanged(const QModelIndex&, const QModelIndex&) {
     // The value widget of a row follows its type once the attribute operations are in place.
 }
 
-void TilloMainWindow::showComplexAttributesContextMenu(const QPoint&)
-{
+void TilloMainWindow::showComplexAttributesContextMenu(const QPoint&) {
     // Taking a compound attribute back into the table comes with the attribute operations.
 }

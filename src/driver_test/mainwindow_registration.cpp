@@ -2,7 +2,6 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-void TilloMainWindow::onSnoStateChanged(int)
-{
+void TilloMainWindow::onSnoStateChanged(int) {
     // The default taxation list follows the ticked systems once registration is in place.
 }

@@ -5,6 +5,7 @@
 #include "appfolders.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -14,15 +15,13 @@ const int historyFileLimit = 100;
 
 } // namespace
 
-void TilloMainWindow::setDateTimeEditsFromHost()
-{
+void TilloMainWindow::setDateTimeEditsFromHost() {
     const QDateTime now = QDateTime::currentDateTime();
     ui->dateTimeEdit->setDateTime(now);
     ui->dateTimeEditInit->setDateTime(now);
 }
 
-void TilloMainWindow::loadCommandHistory()
-{
+void TilloMainWindow::loadCommandHistory() {
     QFile file(dataFilePath(historyFileName));
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -30,8 +29,7 @@ void TilloMainWindow::loadCommandHistory()
     ui->cmbRunCommandHistory->addItems(commands);
 }
 
-void TilloMainWindow::saveCommandHistory()
-{
+void TilloMainWindow::saveCommandHistory() {
     const QComboBox* history = ui->cmbRunCommandHistory;
     if (history->count() == 0)
         return;
@@ -42,14 +40,15 @@ void TilloMainWindow::saveCommandHistory()
         if (!text.isEmpty())
             commands.append(text);
     }
-    // Written as UTF-8, the encoding it is read back in.
-    QFile file(dataFilePath(historyFileName));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written as UTF-8, the encoding it is read back in, and replaced whole or not at all.
+    QSaveFile file(dataFilePath(historyFileName));
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(commands.join(QLatin1Char('\n')).toUtf8());
+        file.commit();
+    }
 }
 
-void TilloMainWindow::rememberCommand(const QString& text)
-{
+void TilloMainWindow::rememberCommand(const QString& text) {
     if (text.isEmpty())
         return;
     QComboBox* history = ui->cmbRunCommandHistory;

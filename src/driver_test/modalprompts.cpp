@@ -12,18 +12,16 @@ struct SeamState {
     QList<PromptRecord> history;
 };
 
-SeamState& seam()
-{
+SeamState& seam() {
     static SeamState state;
     return state;
 }
 
 // What closing the box without a choice gives.
-QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
-{
-    for (QMessageBox::StandardButton button : {QMessageBox::Cancel, QMessageBox::No,
-                                               QMessageBox::Abort, QMessageBox::Close,
-                                               QMessageBox::Ok}) {
+QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons) {
+    for (QMessageBox::StandardButton button :
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close,
+          QMessageBox::Ok}) {
         if (buttons.testFlag(button))
             return button;
     }
@@ -31,8 +29,7 @@ QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons)
 }
 
 QMessageBox::StandardButton ask(PromptRecord::Kind kind, QWidget* parent, const QString& title,
-                                const QString& text, QMessageBox::StandardButtons buttons)
-{
+                                const QString& text, QMessageBox::StandardButtons buttons) {
     SeamState& state = seam();
     state.history.append({kind, title, text, QString()});
     if (!state.answers.isEmpty())
@@ -54,8 +51,7 @@ QMessageBox::StandardButton ask(PromptRecord::Kind kind, QWidget* parent, const 
 
 // A prepared file name, or nothing when the real dialog has to be shown.
 bool takePreparedFileName(PromptRecord::Kind kind, const QString& caption, const QString& text,
-                          const QString& filter, QString* fileName)
-{
+                          const QString& filter, QString* fileName) {
     SeamState& state = seam();
     state.history.append({kind, caption, text, filter});
     if (!state.fileNames.isEmpty()) {
@@ -71,28 +67,23 @@ bool takePreparedFileName(PromptRecord::Kind kind, const QString& caption, const
 
 } // namespace
 
-void PromptSeam::setNonInteractive(bool on)
-{
+void PromptSeam::setNonInteractive(bool on) {
     seam().nonInteractive = on;
 }
 
-bool PromptSeam::nonInteractive()
-{
+bool PromptSeam::nonInteractive() {
     return seam().nonInteractive;
 }
 
-QList<PromptRecord> PromptSeam::history()
-{
+QList<PromptRecord> PromptSeam::history() {
     return seam().history;
 }
 
-void PromptSeam::clearHistory()
-{
+void PromptSeam::clearHistory() {
     seam().history.clear();
 }
 
-void PromptSeam::reset()
-{
+void PromptSeam::reset() {
     SeamState& state = seam();
     state.answers.clear();
     state.fileNames.clear();
@@ -100,37 +91,31 @@ void PromptSeam::reset()
 }
 
 MessageDialog::Button MessageDialog::information(QWidget* parent, const QString& title,
-                                                 const QString& text, Buttons buttons)
-{
+                                                 const QString& text, Buttons buttons) {
     return ask(PromptRecord::Information, parent, title, text, buttons);
 }
 
 MessageDialog::Button MessageDialog::warning(QWidget* parent, const QString& title,
-                                             const QString& text, Buttons buttons)
-{
+                                             const QString& text, Buttons buttons) {
     return ask(PromptRecord::Warning, parent, title, text, buttons);
 }
 
 MessageDialog::Button MessageDialog::critical(QWidget* parent, const QString& title,
-                                              const QString& text, Buttons buttons)
-{
+                                              const QString& text, Buttons buttons) {
     return ask(PromptRecord::Critical, parent, title, text, buttons);
 }
 
 MessageDialog::Button MessageDialog::question(QWidget* parent, const QString& title,
-                                              const QString& text, Buttons buttons)
-{
+                                              const QString& text, Buttons buttons) {
     return ask(PromptRecord::Question, parent, title, text, buttons);
 }
 
-void MessageDialog::setNextAnswer(Button answer)
-{
+void MessageDialog::setNextAnswer(Button answer) {
     seam().answers.enqueue(answer);
 }
 
-QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption,
-                                    const QString& folder, const QString& filter)
-{
+QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) {
     QString fileName;
     if (takePreparedFileName(PromptRecord::OpenFile, caption, folder, filter, &fileName))
         return fileName;
@@ -138,15 +123,13 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption,
 }
 
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption,
-                                    const QString& proposedName, const QString& filter)
-{
+                                    const QString& proposedName, const QString& filter) {
     QString fileName;
     if (takePreparedFileName(PromptRecord::SaveFile, caption, proposedName, filter, &fileName))
         return fileName;
     return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
 }
 
-void FileDialog::setNextFileName(const QString& fileName)
-{
+void FileDialog::setNextFileName(const QString& fileName) {
     seam().fileNames.enqueue(fileName);
 }

@@ -13,13 +13,12 @@ class QWidget;
 struct PromptRecord {
     enum Kind { Information, Warning, Critical, Question, OpenFile, SaveFile };
     Kind kind;
-    QString title; // caption of the box or dialog
-    QString text;  // message text; for file dialogs the start folder or proposed file name
+    QString title;  // caption of the box or dialog
+    QString text;   // message text; for file dialogs the start folder or proposed file name
     QString filter; // file dialogs only
 };
 
-class PromptSeam
-{
+class PromptSeam {
 public:
     // While set, a prompt with no prepared answer is not shown: a message box answers with its
     // escape button, a file dialog as if cancelled.
@@ -34,8 +33,7 @@ public:
     static void reset();
 };
 
-class MessageDialog
-{
+class MessageDialog {
 public:
     using Button = QMessageBox::StandardButton;
     using Buttons = QMessageBox::StandardButtons;
@@ -53,8 +51,7 @@ public:
     static void setNextAnswer(Button answer);
 };
 
-class FileDialog
-{
+class FileDialog {
 public:
     static QString getOpenFileName(QWidget* parent, const QString& caption,
                                    const QString& folder = QString(),

@@ -60,7 +60,9 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_destroy(libtillo_handle* handle) {
     return 0;
 }
 
-LIBTILLO_API const char* LIBTILLO_CALL libtillo_get_version_string(void) { return TILLO10_VERSION; }
+LIBTILLO_API const char* LIBTILLO_CALL libtillo_get_version_string(void) {
+    return TILLO10_VERSION;
+}
 
 LIBTILLO_API int LIBTILLO_CALL libtillo_get_settings(libtillo_handle handle, wchar_t* buffer,
                                                      int size) {

@@ -21,7 +21,8 @@ void setParam(libtillo_handle handle, int id, Value value) {
 
 // The result to read for `id`: an override first, then the last method's result, else a
 // default-constructed value of the reader's type (zero, empty, 1970-01-01 00:00:00).
-template <class Read, class Result> Result getParam(libtillo_handle handle, int id, Result absent, Read read) {
+template <class Read, class Result>
+Result getParam(libtillo_handle handle, int id, Result absent, Read read) {
     if (!handle)
         return absent;
     return guarded(absent, [&] {
@@ -55,17 +56,15 @@ LIBTILLO_API void LIBTILLO_CALL libtillo_set_param_str(libtillo_handle handle, i
 }
 
 LIBTILLO_API void LIBTILLO_CALL libtillo_set_param_datetime(libtillo_handle handle, int id,
-                                                            int year, int month, int day,
-                                                            int hour, int minute, int second) {
+                                                            int year, int month, int day, int hour,
+                                                            int minute, int second) {
     setParam(handle, id, Value::ofDateTime({year, month, day, hour, minute, second}));
 }
 
 LIBTILLO_API void LIBTILLO_CALL libtillo_set_param_bytearray(libtillo_handle handle, int id,
-                                                             const unsigned char* value,
-                                                             int size) {
+                                                             const unsigned char* value, int size) {
     const int length = value && size > 0 ? size : 0;
-    setParam(handle, id,
-             Value::ofBytes(QByteArray(reinterpret_cast<const char*>(value), length)));
+    setParam(handle, id, Value::ofBytes(QByteArray(reinterpret_cast<const char*>(value), length)));
 }
 
 LIBTILLO_API int LIBTILLO_CALL libtillo_get_param_int(libtillo_handle handle, int id) {
@@ -85,8 +84,8 @@ LIBTILLO_API void LIBTILLO_CALL libtillo_get_param_datetime(libtillo_handle hand
                                                             int* hour, int* minute, int* second) {
     const DateTime value =
         getParam(handle, id, DateTime{}, [](const Value& v) { return v.toDateTime(); });
-    const std::pair<int*, int> fields[] = {{year, value.year},   {month, value.month},
-                                           {day, value.day},     {hour, value.hour},
+    const std::pair<int*, int> fields[] = {{year, value.year},     {month, value.month},
+                                           {day, value.day},       {hour, value.hour},
                                            {minute, value.minute}, {second, value.second}};
     for (const auto& [out, field] : fields)
         if (out)

@@ -19,10 +19,14 @@ QString logPath; // empty until settings are applied: the default file
 
 QString levelName(int level) {
     switch (level) {
-    case LIBTILLO_LOG_ERROR: return QStringLiteral("ERROR");
-    case LIBTILLO_LOG_WARNING: return QStringLiteral("WARN ");
-    case LIBTILLO_LOG_INFO: return QStringLiteral("INFO ");
-    case LIBTILLO_LOG_DEBUG: return QStringLiteral("DEBUG");
+    case LIBTILLO_LOG_ERROR:
+        return QStringLiteral("ERROR");
+    case LIBTILLO_LOG_WARNING:
+        return QStringLiteral("WARN ");
+    case LIBTILLO_LOG_INFO:
+        return QStringLiteral("INFO ");
+    case LIBTILLO_LOG_DEBUG:
+        return QStringLiteral("DEBUG");
     }
     return QStringLiteral("LEVEL%1").arg(level);
 }
@@ -48,10 +52,10 @@ QString logFile() {
 
 bool writeLog(const QString& tag, int level, const QString& message) {
     const QString path = logFile();
-    const QString line = QStringLiteral("%1 %2 [%3] %4\n")
-                             .arg(QDateTime::currentDateTime().toString(
-                                      QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
-                                  levelName(level), oneLine(tag), oneLine(message));
+    const QString line =
+        QStringLiteral("%1 %2 [%3] %4\n")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                 levelName(level), oneLine(tag), oneLine(message));
     std::lock_guard<std::mutex> lock(logMutex);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;

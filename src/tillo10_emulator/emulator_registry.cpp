@@ -118,9 +118,15 @@ void failNextCall(const std::string& method, int code, const std::wstring& descr
     r.faults[method] = {code, QString::fromStdWString(description)};
 }
 
-void overrideResult(int id, int value) { registry::setOverride(id, Value::ofInt(value)); }
-void overrideResult(int id, double value) { registry::setOverride(id, Value::ofDouble(value)); }
-void overrideResultBool(int id, bool value) { registry::setOverride(id, Value::ofBool(value)); }
+void overrideResult(int id, int value) {
+    registry::setOverride(id, Value::ofInt(value));
+}
+void overrideResult(int id, double value) {
+    registry::setOverride(id, Value::ofDouble(value));
+}
+void overrideResultBool(int id, bool value) {
+    registry::setOverride(id, Value::ofBool(value));
+}
 void overrideResult(int id, const std::wstring& value) {
     registry::setOverride(id, Value::ofString(QString::fromStdWString(value)));
 }

@@ -79,7 +79,8 @@ int runMethod(libtillo_device* device, const char* name) {
         setError(*device, error.code(), error.description());
     } catch (const std::exception& error) {
         setError(*device, InternalError,
-                 errorText(InternalError) + QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+                 errorText(InternalError) + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(error.what()));
     }
     if (result < 0)
         writeLog(QStringLiteral("libtillo_%1").arg(QLatin1String(name)), 0,

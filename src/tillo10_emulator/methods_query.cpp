@@ -20,8 +20,12 @@ const ModelInfo& model(const MethodContext& context) {
     return info ? *info : *findModel(DefaultModelCode);
 }
 
-void setInt(MethodContext& c, int id, int value) { c.setResult(id, Value::ofInt(value)); }
-void setBool(MethodContext& c, int id, bool value) { c.setResult(id, Value::ofBool(value)); }
+void setInt(MethodContext& c, int id, int value) {
+    c.setResult(id, Value::ofInt(value));
+}
+void setBool(MethodContext& c, int id, bool value) {
+    c.setResult(id, Value::ofBool(value));
+}
 void setString(MethodContext& c, int id, const QString& value) {
     c.setResult(id, Value::ofString(value));
 }
@@ -30,7 +34,9 @@ void clock(MethodContext& c) {
     c.setResult(param::DateTime, Value::ofDateTime(registerNow(c.state())));
 }
 
-void serialNumber(MethodContext& c) { setString(c, param::SerialNumber, c.device.settings.serialNumber); }
+void serialNumber(MethodContext& c) {
+    setString(c, param::SerialNumber, c.device.settings.serialNumber);
+}
 
 void modelInfo(MethodContext& c) {
     setInt(c, param::ModelCode, model(c).code);

@@ -8,11 +8,11 @@
 namespace tillo10 {
 
 struct ModelInfo {
-    int code;               // model code, as the register reports it
-    QString name;           // model name
-    int lineLengthChars;    // receipt line width in characters of the standard font
-    int lineLengthPixels;   // receipt line width in dots
-    QString firmware;       // firmware version text
+    int code;             // model code, as the register reports it
+    QString name;         // model name
+    int lineLengthChars;  // receipt line width in characters of the standard font
+    int lineLengthPixels; // receipt line width in dots
+    QString firmware;     // firmware version text
 };
 
 constexpr int DefaultModelCode = 57;

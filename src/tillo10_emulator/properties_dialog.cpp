@@ -74,10 +74,10 @@ Settings PropertiesDialog::settings() const {
 
 void PropertiesDialog::chooseStateFile() {
     const QString current = settings().effectiveStateFile();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Файл состояния ККТ"), current,
-        QStringLiteral("Состояние ККТ (*.json);;Все файлы (*)"), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Файл состояния ККТ"), current,
+                                     QStringLiteral("Состояние ККТ (*.json);;Все файлы (*)"),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         leStateFile_->setText(QDir::toNativeSeparators(path));
 }

@@ -10,19 +10,19 @@
 namespace tillo10 {
 
 struct RegisterState {
-    int operatorNumber = 0;        // cashier number of the last login
-    int logicalNumber = 1;         // the register's number in the shop
-    qint64 clockOffset = 0;        // register clock minus the computer's local clock, in seconds
+    int operatorNumber = 0; // cashier number of the last login
+    int logicalNumber = 1;  // the register's number in the shop
+    qint64 clockOffset = 0; // register clock minus the computer's local clock, in seconds
     bool fiscalized = false;
     bool fnPresent = true;
     bool fnFiscalized = false;
     int mode = 0;
     int subMode = 0;
-    int shiftState = 0;            // 0 closed, 1 open, 2 expired
+    int shiftState = 0; // 0 closed, 1 open, 2 expired
     int shiftNumber = 0;
     int receiptCounter = 0;
-    int documentNumber = 0;        // number of the last document
-    int receiptState = 0;          // 0 no receipt, else the open receipt's type
+    int documentNumber = 0; // number of the last document
+    int receiptState = 0;   // 0 no receipt, else the open receipt's type
     double receiptSum = 0.0;
     bool coverOpened = false;
     bool drawerOpened = false;

@@ -19,7 +19,9 @@ const QString StateFileKey = QStringLiteral("StateFile");
 const QString LogFileKey = QStringLiteral("LogFile");
 const QString LibraryPathKey = QStringLiteral("LibraryPath");
 
-[[noreturn]] void refuse(const QString& details) { throw DeviceError(InvalidSettings, details); }
+[[noreturn]] void refuse(const QString& details) {
+    throw DeviceError(InvalidSettings, details);
+}
 
 QString stringMember(const QJsonObject& object, const QString& key, const QString& fallback) {
     const QJsonValue value = object.value(key);

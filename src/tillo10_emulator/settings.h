@@ -9,12 +9,12 @@
 namespace tillo10 {
 
 struct Settings {
-    int model = DefaultModelCode;                        // "Model"
+    int model = DefaultModelCode;                           // "Model"
     QString serialNumber = QStringLiteral("0010650000001"); // "SerialNumber"
-    bool reachable = true;                               // "Reachable": false plays a disconnected register
-    QString stateFile;                                   // "StateFile": empty means the default file
-    QString logFile;                                     // "LogFile": empty means the default file
-    QString libraryPath;                                 // "LibraryPath": the caller's folder, kept as given
+    bool reachable = true; // "Reachable": false plays a disconnected register
+    QString stateFile;     // "StateFile": empty means the default file
+    QString logFile;       // "LogFile": empty means the default file
+    QString libraryPath;   // "LibraryPath": the caller's folder, kept as given
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }

@@ -19,7 +19,8 @@ const QString RegisterKey = QStringLiteral("register");
 constexpr int FormatVersion = 1;
 
 [[noreturn]] void unreadable(const QString& path, const QString& reason) {
-    throw DeviceError(StateUnreadable, QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), reason));
+    throw DeviceError(StateUnreadable,
+                      QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace

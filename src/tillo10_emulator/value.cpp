@@ -57,10 +57,11 @@ double parseNumber(const QString& text, bool* ok) {
 
 DateTime parseDateTime(const QString& text) {
     const QString t = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy HH:mm:ss"}) {
+    for (const char* format :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy HH:mm:ss"}) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
         if (dt.isValid())
-            return {dt.date().year(), dt.date().month(), dt.date().day(),
+            return {dt.date().year(), dt.date().month(),  dt.date().day(),
                     dt.time().hour(), dt.time().minute(), dt.time().second()};
     }
     return {};
@@ -86,7 +87,7 @@ qint64 secondsSinceEpoch(const DateTime& v) {
 
 DateTime dateTimeFromEpoch(qint64 seconds) {
     const QDateTime dt = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    return {dt.date().year(), dt.date().month(), dt.date().day(),
+    return {dt.date().year(), dt.date().month(),  dt.date().day(),
             dt.time().hour(), dt.time().minute(), dt.time().second()};
 }
 
@@ -95,49 +96,43 @@ QString hexText(const QByteArray& bytes) {
 }
 
 int Value::toInt() const {
-    return std::visit(
-        Overloaded{[](int v) { return v; },
-                   [](double v) { return roundToInt(v); },
-                   [](bool v) { return v ? 1 : 0; },
-                   [](const QString& v) {
-                       bool ok = false;
-                       const qint64 whole = v.trimmed().toLongLong(&ok);
-                       if (ok)
-                           return clampToInt(whole);
-                       const double number = parseNumber(v, &ok);
-                       return ok ? roundToInt(number) : 0;
-                   },
-                   [](const DateTime& v) { return clampToInt(secondsSinceEpoch(v)); },
-                   [](const QByteArray& v) {
-                       const quint64 n = fromLittleEndian(v);
-                       return n > static_cast<quint64>(std::numeric_limits<int>::max())
-                                  ? std::numeric_limits<int>::max()
-                                  : static_cast<int>(n);
-                   }},
-        data_);
-}
-
-double Value::toDouble() const {
-    return std::visit(Overloaded{[](int v) { return static_cast<double>(v); },
-                                 [](double v) { return v; },
-                                 [](bool v) { return v ? 1.0 : 0.0; },
+    return std::visit(Overloaded{[](int v) { return v; }, [](double v) { return roundToInt(v); },
+                                 [](bool v) { return v ? 1 : 0; },
                                  [](const QString& v) {
                                      bool ok = false;
+                                     const qint64 whole = v.trimmed().toLongLong(&ok);
+                                     if (ok)
+                                         return clampToInt(whole);
                                      const double number = parseNumber(v, &ok);
-                                     return ok ? number : 0.0;
+                                     return ok ? roundToInt(number) : 0;
                                  },
-                                 [](const DateTime& v) {
-                                     return static_cast<double>(secondsSinceEpoch(v));
-                                 },
+                                 [](const DateTime& v) { return clampToInt(secondsSinceEpoch(v)); },
                                  [](const QByteArray& v) {
-                                     return static_cast<double>(fromLittleEndian(v));
+                                     const quint64 n = fromLittleEndian(v);
+                                     return n > static_cast<quint64>(
+                                                    std::numeric_limits<int>::max())
+                                                ? std::numeric_limits<int>::max()
+                                                : static_cast<int>(n);
                                  }},
                       data_);
 }
 
+double Value::toDouble() const {
+    return std::visit(
+        Overloaded{[](int v) { return static_cast<double>(v); }, [](double v) { return v; },
+                   [](bool v) { return v ? 1.0 : 0.0; },
+                   [](const QString& v) {
+                       bool ok = false;
+                       const double number = parseNumber(v, &ok);
+                       return ok ? number : 0.0;
+                   },
+                   [](const DateTime& v) { return static_cast<double>(secondsSinceEpoch(v)); },
+                   [](const QByteArray& v) { return static_cast<double>(fromLittleEndian(v)); }},
+        data_);
+}
+
 bool Value::toBool() const {
-    return std::visit(Overloaded{[](int v) { return v != 0; },
-                                 [](double v) { return v != 0.0; },
+    return std::visit(Overloaded{[](int v) { return v != 0; }, [](double v) { return v != 0.0; },
                                  [](bool v) { return v; },
                                  [this](const QString& v) {
                                      const QString t = v.trimmed().toLower();
@@ -172,33 +167,31 @@ QString Value::toString() const {
 }
 
 DateTime Value::toDateTime() const {
-    return std::visit(Overloaded{[](int v) { return dateTimeFromEpoch(v); },
-                                 [](double v) {
-                                     return std::isfinite(v) ? dateTimeFromEpoch(std::llround(v))
-                                                             : DateTime{};
-                                 },
-                                 [](bool) { return DateTime{}; },
-                                 [](const QString& v) { return parseDateTime(v); },
-                                 [](const DateTime& v) { return v; },
-                                 [](const QByteArray& v) {
-                                     return v.size() == 4
-                                                ? dateTimeFromEpoch(static_cast<qint64>(
-                                                      fromLittleEndian(v)))
-                                                : DateTime{};
-                                 }},
-                      data_);
+    return std::visit(
+        Overloaded{[](int v) { return dateTimeFromEpoch(v); },
+                   [](double v) {
+                       return std::isfinite(v) ? dateTimeFromEpoch(std::llround(v)) : DateTime{};
+                   },
+                   [](bool) { return DateTime{}; },
+                   [](const QString& v) { return parseDateTime(v); },
+                   [](const DateTime& v) { return v; },
+                   [](const QByteArray& v) {
+                       return v.size() == 4
+                                  ? dateTimeFromEpoch(static_cast<qint64>(fromLittleEndian(v)))
+                                  : DateTime{};
+                   }},
+        data_);
 }
 
 QByteArray Value::toBytes() const {
-    return std::visit(Overloaded{[](int v) { return littleEndian32(v); },
-                                 [](double v) { return littleEndian32(roundToInt(v)); },
-                                 [](bool v) { return QByteArray(1, v ? '\1' : '\0'); },
-                                 [](const QString& v) { return v.toUtf8(); },
-                                 [](const DateTime& v) {
-                                     return littleEndian32(secondsSinceEpoch(v));
-                                 },
-                                 [](const QByteArray& v) { return v; }},
-                      data_);
+    return std::visit(
+        Overloaded{[](int v) { return littleEndian32(v); },
+                   [](double v) { return littleEndian32(roundToInt(v)); },
+                   [](bool v) { return QByteArray(1, v ? '\1' : '\0'); },
+                   [](const QString& v) { return v.toUtf8(); },
+                   [](const DateTime& v) { return littleEndian32(secondsSinceEpoch(v)); },
+                   [](const QByteArray& v) { return v; }},
+        data_);
 }
 
 } // namespace tillo10

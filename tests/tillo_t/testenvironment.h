@@ -10,30 +10,29 @@
 #include <QtTest>
 
 // Points the per-user folders (and the emulated register's state) into `root`.
-inline void prepareTestEnvironment(const QString& root)
-{
+inline void prepareTestEnvironment(const QString& root) {
     const QByteArray home = QDir::toNativeSeparators(root).toLocal8Bit();
     qputenv("HOME", home);
     qputenv("USERPROFILE", home);
     qputenv("XDG_CONFIG_HOME", home + "/.config");
     qputenv("APPDATA", home + "/AppData/Roaming");
-    qputenv("TILLO10_STATE_DIR", home + "/tillo10");
+    qputenv("TILLO10_HOME", home + "/tillo10");
+    qputenv("XDG_RUNTIME_DIR", home); // private to this user, as the folder is
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // Like QTEST_MAIN, with a fresh temporary per-user folder and prompts that never block.
-#define TILLO_T_TEST_MAIN(TestObject)                                                             \
-    int main(int argc, char** argv)                                                               \
-    {                                                                                             \
-        QTemporaryDir userFolder;                                                                 \
-        if (!userFolder.isValid())                                                                \
-            return 1;                                                                             \
-        prepareTestEnvironment(userFolder.path());                                                \
-        QApplication app(argc, argv);                                                             \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                  \
-        PromptSeam::setNonInteractive(true);                                                      \
-        TestObject test;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                \
-        return QTest::qExec(&test, argc, argv);                                                   \
+#define TILLO_T_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char** argv) {                                                              \
+        QTemporaryDir userFolder;                                                                  \
+        if (!userFolder.isValid())                                                                 \
+            return 1;                                                                              \
+        prepareTestEnvironment(userFolder.path());                                                 \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        PromptSeam::setNonInteractive(true);                                                       \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

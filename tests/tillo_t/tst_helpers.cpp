@@ -5,8 +5,7 @@
 #include "hextext.h"
 #include "modalprompts.h"
 
-class TestHelpers : public QObject
-{
+class TestHelpers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,37 +22,37 @@ private slots:
     void preparedFileNames();
 };
 
-void TestHelpers::bytesToHexText_data()
-{
+void TestHelpers::bytesToHexText_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
 
     QTest::newRow("no bytes") << QByteArray() << QString();
-    QTest::newRow("one byte keeps its leading zero") << QByteArray("\x05", 1) << QStringLiteral("05");
+    QTest::newRow("one byte keeps its leading zero")
+        << QByteArray("\x05", 1) << QStringLiteral("05");
     QTest::newRow("line feed and 0xFF") << QByteArray("\x0a\xff", 2) << QStringLiteral("0A FF");
-    QTest::newRow("zero, 0x7F, 0x80") << QByteArray("\x00\x7f\x80", 3) << QStringLiteral("00 7F 80");
+    QTest::newRow("zero, 0x7F, 0x80")
+        << QByteArray("\x00\x7f\x80", 3) << QStringLiteral("00 7F 80");
 }
 
-void TestHelpers::bytesToHexText()
-{
+void TestHelpers::bytesToHexText() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(::bytesToHexText(bytes), text);
 }
 
-void TestHelpers::exceptionMessages_data()
-{
+void TestHelpers::exceptionMessages_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("negative code") << -16 << QStringLiteral("Нет связи") << QStringLiteral("[-16] Нет связи");
+    QTest::newRow("negative code")
+        << -16 << QStringLiteral("Нет связи") << QStringLiteral("[-16] Нет связи");
     QTest::newRow("empty description") << 7 << QString() << QStringLiteral("[7] ");
-    QTest::newRow("placeholders kept") << 1 << QStringLiteral("%1 и %2") << QStringLiteral("[1] %1 и %2");
+    QTest::newRow("placeholders kept")
+        << 1 << QStringLiteral("%1 и %2") << QStringLiteral("[1] %1 и %2");
 }
 
-void TestHelpers::exceptionMessages()
-{
+void TestHelpers::exceptionMessages() {
     QFETCH(int, code);
     QFETCH(QString, description);
     QFETCH(QString, message);
@@ -67,11 +66,11 @@ void TestHelpers::exceptionMessages()
     QCOMPARE(copy.code(), code);
     QCOMPARE(copy.description(), description);
 
-    QCOMPARE(QString::fromUtf8(UnknownException().what()), QStringLiteral("Неизвестное исключение"));
+    QCOMPARE(QString::fromUtf8(UnknownException().what()),
+             QStringLiteral("Неизвестное исключение"));
 }
 
-void TestHelpers::preparedAnswersAreUsedInOrder()
-{
+void TestHelpers::preparedAnswersAreUsedInOrder() {
     MessageDialog::setNextAnswer(QMessageBox::Yes);
     MessageDialog::setNextAnswer(QMessageBox::Retry);
     QCOMPARE(MessageDialog::question(nullptr, QStringLiteral("Вопрос"), QStringLiteral("Точно?")),
@@ -88,18 +87,17 @@ void TestHelpers::preparedAnswersAreUsedInOrder()
     QCOMPARE(asked[1].text, QStringLiteral("нет файла"));
 }
 
-void TestHelpers::unansweredPromptsDoNotBlock_data()
-{
+void TestHelpers::unansweredPromptsDoNotBlock_data() {
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("answer");
 
     QTest::newRow("ok only") << int(QMessageBox::Ok) << int(QMessageBox::Ok);
     QTest::newRow("yes or no") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No);
-    QTest::newRow("ok or cancel") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Cancel);
+    QTest::newRow("ok or cancel") << int(QMessageBox::Ok | QMessageBox::Cancel)
+                                  << int(QMessageBox::Cancel);
 }
 
-void TestHelpers::unansweredPromptsDoNotBlock()
-{
+void TestHelpers::unansweredPromptsDoNotBlock() {
     QFETCH(int, buttons);
     QFETCH(int, answer);
 
@@ -110,12 +108,12 @@ void TestHelpers::unansweredPromptsDoNotBlock()
     QVERIFY(FileDialog::getOpenFileName(nullptr, QStringLiteral("Файл ПО ККТ")).isEmpty());
 }
 
-void TestHelpers::preparedFileNames()
-{
+void TestHelpers::preparedFileNames() {
     FileDialog::setNextFileName(QStringLiteral("/tmp/a.bin"));
     FileDialog::setNextFileName(QString());
     QCOMPARE(FileDialog::getSaveFileName(nullptr, QStringLiteral("Сохранить в файл"),
-                                         QStringLiteral("firmware.bin"), QStringLiteral("Файл (*.bin)")),
+                                         QStringLiteral("firmware.bin"),
+                                         QStringLiteral("Файл (*.bin)")),
              QStringLiteral("/tmp/a.bin"));
     QVERIFY(FileDialog::getOpenFileName(nullptr, QStringLiteral("Файл ПО ККТ")).isEmpty());
 

@@ -1,0 +1,100 @@
+// A driver handle whose state file and log live in a temporary folder, and readers that use
+// the growing-buffer routine a caller of the library uses.
+#pragma once
+
+#include "tillo10/emulator.h"
+#include "tillo10/libtillo10.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+inline std::wstring wide(const QString& text) {
+    return text.toStdWString();
+}
+
+// Calls `fill(buffer, size)` with a small buffer, grows it to the length returned and calls
+// again, as the library's callers do.
+inline QString growingText(const std::function<int(wchar_t*, int)>& fill, int first = 4) {
+    std::vector<wchar_t> buffer(static_cast<size_t>(first), L'\0');
+    const int needed = fill(buffer.data(), first);
+    if (needed > first) {
+        buffer.assign(static_cast<size_t>(needed), L'\0');
+        fill(buffer.data(), needed);
+    }
+    return QString::fromWCharArray(buffer.data());
+}
+
+inline QByteArray growingBytes(const std::function<int(unsigned char*, int)>& fill, int first = 2) {
+    std::vector<unsigned char> buffer(static_cast<size_t>(first), 0);
+    int length = fill(buffer.data(), first);
+    if (length > first) {
+        buffer.assign(static_cast<size_t>(length), 0);
+        length = fill(buffer.data(), length);
+    }
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()),
+                      std::min(length, static_cast<int>(buffer.size())));
+}
+
+inline QString paramString(libtillo_handle h, int id) {
+    return growingText([&](wchar_t* b, int s) { return libtillo_get_param_str(h, id, b, s); });
+}
+
+inline QByteArray paramBytes(libtillo_handle h, int id) {
+    return growingBytes(
+        [&](unsigned char* b, int s) { return libtillo_get_param_bytearray(h, id, b, s); });
+}
+
+inline QString errorDescription(libtillo_handle h) {
+    return growingText([&](wchar_t* b, int s) { return libtillo_error_description(h, b, s); });
+}
+
+inline QJsonObject settingsObject(libtillo_handle h) {
+    const QString text =
+        growingText([&](wchar_t* b, int s) { return libtillo_get_settings(h, b, s); });
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+inline int setSettings(libtillo_handle h, const QJsonObject& settings) {
+    const QString text = QString::fromUtf8(QJsonDocument(settings).toJson());
+    return libtillo_set_settings(h, wide(text).c_str());
+}
+
+// One handle configured to keep its register in `folder` (or a fresh temporary folder).
+class Driver {
+public:
+    explicit Driver(const QString& folder = QString()) {
+        libtillo_create(&handle);
+        const QString dir = folder.isEmpty() ? temp.path() : folder;
+        stateFile = dir + QStringLiteral("/state.json");
+        logFile = dir + QStringLiteral("/tillo10.log");
+        setSettings(handle, {{QStringLiteral("StateFile"), stateFile},
+                             {QStringLiteral("LogFile"), logFile}});
+    }
+    ~Driver() { libtillo_destroy(&handle); }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    void open() { QCOMPARE(libtillo_open(handle), 0); }
+    void queryStatus(int type = 0) {
+        libtillo_set_param_int(handle, 65587, type);
+        QCOMPARE(libtillo_query_data(handle), 0);
+    }
+
+    QTemporaryDir temp;
+    libtillo_handle handle = nullptr;
+    QString stateFile;
+    QString logFile;
+};
+
+} // namespace fixture

@@ -1,0 +1,103 @@
+// The library's properties dialog: parented to the caller's widget, edits the settings,
+// cancelling changes nothing.
+#include "driver_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+using namespace fixture;
+
+class TestProperties : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogEditsSettings_data();
+    void dialogEditsSettings();
+    void unknownParentTypeIsRefused();
+
+private:
+    // Runs `edit` on the dialog once it shows, then presses OK or Cancel.
+    void whenDialogShows(const std::function<void(QDialog*)>& edit, bool accept);
+    QWidget* seenParent = nullptr;
+};
+
+void TestProperties::whenDialogShows(const std::function<void(QDialog*)>& edit, bool accept) {
+    QTimer::singleShot(0, this, [this, edit, accept] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            whenDialogShows(edit, accept); // not shown yet
+            return;
+        }
+        seenParent = dialog->parentWidget();
+        edit(dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+}
+
+void TestProperties::dialogEditsSettings_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("openedBefore");
+    QTest::newRow("OK changes the settings") << true << false;
+    QTest::newRow("OK with a change closes the connection") << true << true;
+    QTest::newRow("Cancel changes nothing") << false << false;
+    QTest::newRow("Cancel keeps the connection") << false << true;
+}
+
+void TestProperties::dialogEditsSettings() {
+    QFETCH(bool, accept);
+    QFETCH(bool, openedBefore);
+    Driver driver;
+    if (openedBefore)
+        driver.open();
+    const QJsonObject before = settingsObject(driver.handle);
+    const QString otherStateFile = driver.temp.filePath(QStringLiteral("other.json"));
+    QWidget window;
+
+    whenDialogShows(
+        [&](QDialog* dialog) {
+            auto* model = dialog->findChild<QComboBox*>(QStringLiteral("cmbModel"));
+            model->setCurrentIndex(model->findData(69));
+            dialog->findChild<QLineEdit*>(QStringLiteral("leSerialNumber"))
+                ->setText(QStringLiteral("987654"));
+            dialog->findChild<QCheckBox*>(QStringLiteral("cbReachable"))->setChecked(false);
+            dialog->findChild<QLineEdit*>(QStringLiteral("leStateFile"))->setText(otherStateFile);
+        },
+        accept);
+    const int result = libtillo_show_properties(driver.handle, LIBTILLO_PARENT_QWIDGET, &window);
+
+    QCOMPARE(seenParent, &window);
+    const QJsonObject after = settingsObject(driver.handle);
+    if (accept) {
+        QCOMPARE(result, 0);
+        QCOMPARE(after.value(QStringLiteral("Model")).toInt(), 69);
+        QCOMPARE(after.value(QStringLiteral("SerialNumber")).toString(), QStringLiteral("987654"));
+        QCOMPARE(after.value(QStringLiteral("Reachable")).toBool(true), false);
+        QCOMPARE(after.value(QStringLiteral("StateFile")).toString(), otherStateFile);
+        QCOMPARE(after.value(QStringLiteral("LogFile")), before.value(QStringLiteral("LogFile")));
+        QCOMPARE(libtillo_is_opened(driver.handle), 0);
+    } else {
+        QVERIFY(result < 0);
+        QCOMPARE(libtillo_error_code(driver.handle), 9);
+        QCOMPARE(errorDescription(driver.handle),
+                 QStringLiteral("Операция отменена пользователем"));
+        QCOMPARE(after, before);
+        QCOMPARE(libtillo_is_opened(driver.handle), openedBefore ? 1 : 0);
+    }
+}
+
+void TestProperties::unknownParentTypeIsRefused() {
+    Driver driver;
+    QVERIFY(libtillo_show_properties(driver.handle, 7, nullptr) < 0);
+    QCOMPARE(libtillo_error_code(driver.handle), 7);
+}
+
+QTEST_MAIN(TestProperties)
+#include "tst_tillo10_properties.moc"

@@ -1,0 +1,570 @@
+// The main window's frame and driver handle: start-up, section switching, the settings file, the
+// connection, the device panel and the reading of result parameters, with the driver calls
+// asserted through the emulated driver's journal.
+#include "testenvironment.h"
+
+#include "appfolders.h"
+#include "delegates.h"
+#include "driverexceptions.h"
+#include "journaltext.h"
+#include "labels.h"
+#include "windowfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableWidget>
+
+namespace emu = tillo10::emulator;
+
+Q_DECLARE_METATYPE(const LabelList*)
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void startsOnReceiptSection();
+    void sectionSwitching_data();
+    void sectionSwitching();
+    void titleCarriesVersion();
+    void statusLabelSitsInStatusBar();
+    void dataFolderCreatedAtStart();
+    void taxationBoxes_data();
+    void taxationBoxes();
+    void combosFilledFromLists_data();
+    void combosFilledFromLists();
+    void attributesTablesSetUp();
+    void unusableDataFolderIsNoObstacle();
+
+    void settingsFromDialogSurviveRestart();
+    void emptySettingsFileKeepsDefaults();
+    void cancelledSettingsDialogShowsError();
+    void settingsChangeThatClosesConnectionUnchecksEnable();
+
+    void failedOpenUnchecksEnable_data();
+    void failedOpenUnchecksEnable();
+    void openFillsDevicePanel_data();
+    void openFillsDevicePanel();
+    void failedStatusQueryKeepsConnection();
+    void nextOperationClearsError();
+    void errorDescriptionShownWhole_data();
+    void errorDescriptionShownWhole();
+    void stringParameterReadWhole_data();
+    void stringParameterReadWhole();
+    void byteArrayParameterReadWhole_data();
+    void byteArrayParameterReadWhole();
+    void dateTimeParametersKeepTheirFields();
+    void destructorClosesDriver();
+
+private:
+    std::unique_ptr<TilloMainWindow> window;
+    QCheckBox* enable() { return child<QCheckBox>(window.get(), "cbEnable"); }
+    QLabel* status() { return child<QLabel>(window.get(), "errorLabel"); }
+    void makeWindow() {
+        window = std::make_unique<TilloMainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    static void writeSettingsFile(const QByteArray& text) {
+        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    static QByteArray readSettingsFile() {
+        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+void TestWindow::init() {
+    window.reset();
+    // The organisation folder, with everything a test left below it.
+    QDir(QDir::cleanPath(expectedDataFolder() + QStringLiteral("../.."))).removeRecursively();
+    emu::resetRegister();
+    emu::clearJournal();
+    PromptSeam::reset();
+}
+
+void TestWindow::startsOnReceiptSection() {
+    makeWindow();
+    auto* stack = child<QStackedWidget>(window.get(), "stackedWidget");
+    QCOMPARE(stack->currentIndex(), 2);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageReceipt"));
+
+    QStringList checked;
+    for (auto* button : child(window.get(), "frameSectionButtons")->findChildren<QPushButton*>()) {
+        QVERIFY(button->isCheckable());
+        if (button->isChecked())
+            checked << button->text();
+    }
+    QCOMPARE(checked, QStringList{QStringLiteral("Чек")});
+
+    QVERIFY(!enable()->isChecked());
+    for (const char* label :
+         {"lbShiftState", "lbReceiptState", "lbReceiptLineLength", "lbDeviceName"})
+        QVERIFY2(child<QLabel>(window.get(), label)->text().isEmpty(), label);
+    QVERIFY(status()->text().isEmpty());
+    // Start-up applies settings but opens nothing and runs no method.
+    QCOMPARE(journalLines(), QStringList());
+}
+
+void TestWindow::sectionSwitching_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("page");
+
+    const QStringList buttons = {
+        "pbtnSectionQueryInfo",   "pbtnSectionRegistration", "pbtnSectionReceipt",
+        "pbtnSectionReports",     "pbtnSectionCashMovement", "pbtnSectionNonFiscal",
+        "pbtnSectionProgramming", "pbtnSectionFN",           "pbtnSectionDevices",
+        "pbtnSectionLowLevel",    "pbtnSectionService",      "pbtnSectionMemory",
+        "pbtnSectionOther",       "pbtnSectionData",         "pbtnSectionJSON",
+        "pbtnSectionLog"};
+    const QStringList pages = {"pageInfo",        "pageRegistration", "pageReceipt",
+                               "pageReports",     "pageCashMovement", "pageNonFiscal",
+                               "pageProgramming", "pageFN",           "pageExternalDevices",
+                               "pageLowLevel",    "pageService",      "pageUserMemory",
+                               "pageMisc",        "pageData",         "pageJson",
+                               "pageLog"};
+    for (int i = 0; i < buttons.size(); ++i)
+        QTest::newRow(qPrintable(buttons[i])) << QStringList{buttons[i]} << pages[i];
+
+    QTest::newRow("reports, then log")
+        << QStringList{"pbtnSectionReports", "pbtnSectionLog"} << QStringLiteral("pageLog");
+    QTest::newRow("checked button clicked again")
+        << QStringList{"pbtnSectionReceipt", "pbtnSectionReceipt"} << QStringLiteral("pageReceipt");
+    QTest::newRow("away and back")
+        << QStringList{"pbtnSectionFN", "pbtnSectionJSON", "pbtnSectionFN"}
+        << QStringLiteral("pageFN");
+}
+
+void TestWindow::sectionSwitching() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, page);
+
+    makeWindow();
+    for (const QString& name : clicks)
+        QTest::mouseClick(child<QPushButton>(window.get(), qPrintable(name)), Qt::LeftButton);
+
+    QCOMPARE(child<QStackedWidget>(window.get(), "stackedWidget")->currentWidget()->objectName(),
+             page);
+    QStringList checked;
+    for (auto* button : child(window.get(), "frameSectionButtons")->findChildren<QPushButton*>()) {
+        if (button->isChecked())
+            checked << button->objectName();
+    }
+    QCOMPARE(checked, QStringList{clicks.last()});
+}
+
+void TestWindow::titleCarriesVersion() {
+    makeWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("tillo_t (10.4.2)"));
+    QVERIFY(!window->windowIcon().isNull());
+    QCOMPARE(child<QLabel>(window.get(), "lbDriverVersion")->text(),
+             QStringLiteral("Драйвер:\n%1").arg(QString::fromUtf8(libtillo_get_version_string())));
+}
+
+void TestWindow::statusLabelSitsInStatusBar() {
+    makeWindow();
+    QCOMPARE(status()->parentWidget(), static_cast<QWidget*>(window->statusBar()));
+    const QString styleSheet = window->styleSheet();
+    QCOMPARE(styleSheet.count(QLatin1Char('{')), 2);
+    QVERIFY(styleSheet.contains(QStringLiteral("#statusBar::item")));
+    QVERIFY(styleSheet.contains(QStringLiteral("#errorLabel")));
+}
+
+void TestWindow::dataFolderCreatedAtStart() {
+    const QString folder = expectedDataFolder();
+    QVERIFY(!QDir(folder).exists());
+    makeWindow();
+    QVERIFY(QDir(folder).exists());
+    QCOMPARE(dataFolder(), folder);
+    QVERIFY(folder.endsWith(QDir::separator()));
+}
+
+void TestWindow::taxationBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("general") << "cbSnoOsn" << 1 << QStringLiteral("Общая");
+    QTest::newRow("simplified income")
+        << "cbSnoUsnIncome" << 2 << QStringLiteral("Упрощенная Доход");
+    QTest::newRow("simplified income minus outcome")
+        << "cbSnoUsnIncomeOutcome" << 4 << QStringLiteral("Упрощенная Доход минус Расход");
+    QTest::newRow("imputed income") << "cbSnoEnvd" << 8 << QStringLiteral("ЕНВД");
+    QTest::newRow("agricultural") << "cbSnoEsn" << 16
+                                  << QStringLiteral("Единый сельскохозяйственный налог");
+    QTest::newRow("patent") << "cbSnoPatent" << 32 << QStringLiteral("Патентная");
+}
+
+void TestWindow::taxationBoxes() {
+    QFETCH(QString, box);
+    QFETCH(int, typeId);
+    QFETCH(QString, text);
+
+    makeWindow();
+    auto* check = child<QCheckBox>(window.get(), qPrintable(box));
+    QCOMPARE(check->property("typeId").type(), QVariant::Int);
+    QCOMPARE(check->property("typeId").toInt(), typeId);
+    QCOMPARE(check->text(), text);
+}
+
+void TestWindow::combosFilledFromLists_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<const LabelList*>("list");
+    QTest::addColumn<bool>("showValues");
+    QTest::addColumn<int>("startValue");
+
+    struct Row {
+        const char* combo;
+        const LabelList* list;
+        bool showValues;
+        int startValue;
+    };
+    const Row rows[] = {
+        {"cmbBarcodeType", &barcodeTypeLabels, true, 0},
+        {"cmbCounterType", &counterTypeLabels, true, 0},
+        {"cmbCutType", &cutTypeLabels, true, 1},
+        {"cmbExternalDeviceType", &externalDeviceTypeLabels, true, 0},
+        {"cmbFNDataType", &fnQueryTypeLabels, true, 0},
+        {"cmbModuleType", &moduleTypeLabels, true, 0},
+        {"cmbPaymentType", &paymentTypeLabels, true, 0},
+        {"cmbPictureAlignment", &alignmentLabels, true, 0},
+        {"cmbBarcodeAlignment", &alignmentLabels, true, 0},
+        {"cmbQueryDeviceType", &deviceQueryTypeLabels, true, 0},
+        {"cmbQueryPaymentType", &paymentTypeLabels, true, 0},
+        {"cmbQueryReceiptType", &receiptTypeLabels, true, 1},
+        {"cmbQueryTaxType", &receiptTaxTypeLabels, true, 1},
+        {"cmbReceiptTaxType", &receiptTaxTypeLabels, true, 1},
+        {"cmbReceiptType", &receiptTypeLabels, true, 1},
+        {"cmbReportType", &reportTypeLabels, true, 0},
+        {"cmbStepCounterType", &stepCounterTypeLabels, true, 0},
+        {"cmbTaxMode", &taxModeLabels, true, 0},
+        {"cmbTaxType", &taxTypeLabels, true, 1},
+        {"cmbTextAlignment", &alignmentLabels, true, 0},
+        {"cmbTextWrap", &textWrapLabels, true, 0},
+        {"cmbTaxationType", &taxationTypeLabels, true, 0},
+        {"cmbQRCorrection", &qrCorrectionLabels, true, 0},
+        {"cmbAztecCorrection", &aztecCorrectionLabels, true, 0},
+        {"cmbPDF417Correction", &pdf417CorrectionLabels, true, 0},
+        {"cmbCommodityType", &commodityTypeLabels, true, 1},
+        {"cmbCommodityPaymentMethod", &paymentMethodLabels, true, 1},
+        {"cmbRegistrationReason", &registrationReasonLabels, false, 2},
+        {"cmbCommandSubsystem", &commandSubsystemLabels, true, 194},
+        {"cmbPowerSourceType", &powerSourceTypeLabels, true, 0},
+        {"cmbLogMessageLevel", &logLevelLabels, true, 0},
+        {"cmbRecordsType", &recordsTypeLabels, true, 0},
+        {"cmbFfdVersion", &ffdVersionLabels, false, 100},
+        {"cmbOfdChannel", &ofdChannelLabels, false, 1},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.combo) << row.combo << row.list << row.showValues << row.startValue;
+}
+
+void TestWindow::combosFilledFromLists() {
+    QFETCH(QString, combo);
+    QFETCH(const LabelList*, list);
+    QFETCH(bool, showValues);
+    QFETCH(int, startValue);
+
+    makeWindow();
+    auto* box = child<QComboBox>(window.get(), qPrintable(combo));
+    QCOMPARE(box->count(), list->size());
+    for (int i = 0; i < list->size(); ++i) {
+        const LabelPair& pair = list->at(i);
+        const QString text =
+            showValues ? QStringLiteral("%1 - %2").arg(pair.value).arg(pair.label) : pair.label;
+        QCOMPARE(box->itemText(i), text);
+        QCOMPARE(box->itemData(i).toInt(), pair.value);
+    }
+    QCOMPARE(comboValue(box), startValue);
+}
+
+void TestWindow::attributesTablesSetUp() {
+    makeWindow();
+    auto* tags = child<QTableWidget>(window.get(), "twTags");
+    QCOMPARE(tags->columnCount(), 3);
+    QCOMPARE(tags->horizontalHeaderItem(0)->text(), QStringLiteral("Номер тега"));
+    QCOMPARE(tags->horizontalHeaderItem(2)->text(), QStringLiteral("Значение тега"));
+    QVERIFY(qobject_cast<SpinBoxDelegate*>(tags->itemDelegateForColumn(0)));
+    QVERIFY(qobject_cast<ComboBoxDelegate*>(tags->itemDelegateForColumn(1)));
+    QVERIFY(!tags->itemDelegateForColumn(2));
+    QCOMPARE(child(window.get(), "twComplexTags")->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestWindow::unusableDataFolderIsNoObstacle() {
+    // A file where the data folder should be: nothing can be read or saved there.
+    const QString blocker = expectedDataFolder() + QStringLiteral("..");
+    QDir().mkpath(QFileInfo(QDir::cleanPath(blocker)).path());
+    QFile file(QDir::cleanPath(blocker));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    makeWindow();
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QVERIFY(enable()->isChecked());
+    window.reset();
+    QVERIFY(PromptSeam::history().isEmpty());
+    QVERIFY(QFileInfo(QDir::cleanPath(blocker)).isFile());
+}
+
+void TestWindow::settingsFromDialogSurviveRestart() {
+    makeWindow();
+    whenPropertiesDialogOpens([](QDialog* dialog) {
+        child<QLineEdit>(dialog, "leSerialNumber")->setText(QStringLiteral("777000"));
+        dialog->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(window.get(), "pbtnShowSettings"), Qt::LeftButton);
+    QVERIFY(status()->text().isEmpty());
+    // Saved as soon as the dialog succeeds, not only at the end.
+    QVERIFY(readSettingsFile().contains("777000"));
+
+    window.reset();
+    writeSettingsFile(readSettingsFile()); // nothing else touches it between the runs
+    makeWindow();
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QVERIFY(enable()->isChecked());
+    QCOMPARE(window->getParamString(65559), QStringLiteral("777000"));
+    window.reset();
+    QVERIFY(readSettingsFile().contains("777000"));
+}
+
+void TestWindow::emptySettingsFileKeepsDefaults() {
+    QDir().mkpath(expectedDataFolder());
+    writeSettingsFile(QByteArray());
+    makeWindow();
+    window.reset();
+
+    const QByteArray saved = readSettingsFile();
+    QVERIFY(!saved.isEmpty());
+    QVERIFY2(saved.contains("\"Reachable\": true"), saved.constData());
+    // The program's folder is still handed to the driver.
+    const QByteArray folder = QDir::fromNativeSeparators(applicationFolder()).toUtf8();
+    QVERIFY2(
+        QDir::fromNativeSeparators(QString::fromUtf8(saved)).contains(QString::fromUtf8(folder)),
+        saved.constData());
+}
+
+void TestWindow::cancelledSettingsDialogShowsError() {
+    makeWindow();
+    whenPropertiesDialogOpens([](QDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(child<QPushButton>(window.get(), "pbtnShowSettings"), Qt::LeftButton);
+
+    QVERIFY2(status()->text().startsWith(QStringLiteral("[9] ")), qPrintable(status()->text()));
+    QCOMPARE(status()->styleSheet(), QStringLiteral("color: rgb(255, 0, 51);"));
+    QVERIFY(!QFile::exists(dataFilePath(QStringLiteral("tillo_t.cfg"))));
+}
+
+void TestWindow::settingsChangeThatClosesConnectionUnchecksEnable() {
+    makeWindow();
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QVERIFY(enable()->isChecked());
+    emu::clearJournal();
+
+    whenPropertiesDialogOpens([](QDialog* dialog) {
+        child<QLineEdit>(dialog, "leSerialNumber")->setText(QStringLiteral("123"));
+        dialog->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(window.get(), "pbtnShowSettings"), Qt::LeftButton);
+
+    QVERIFY(!enable()->isChecked());
+    QVERIFY(status()->text().isEmpty());
+    QCOMPARE(journalLines(), QStringList{QStringLiteral("call close ok")});
+}
+
+void TestWindow::failedOpenUnchecksEnable_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("injectedCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("register unreachable") << QByteArray("{\"Reachable\": false}") << 0 << QString();
+    QTest::newRow("open refused") << QByteArray() << -12
+                                  << QStringLiteral("[-12] Порт занят другим приложением");
+}
+
+void TestWindow::failedOpenUnchecksEnable() {
+    QFETCH(QByteArray, settings);
+    QFETCH(int, injectedCode);
+    QFETCH(QString, message);
+
+    QDir().mkpath(expectedDataFolder());
+    writeSettingsFile(settings);
+    makeWindow();
+    if (injectedCode)
+        emu::failNextCall("open", injectedCode, L"Порт занят другим приложением");
+
+    QTest::mouseClick(enable(), Qt::LeftButton);
+
+    QVERIFY(!enable()->isChecked());
+    if (message.isEmpty())
+        QVERIFY2(status()->text().startsWith(QStringLiteral("[2] ")), qPrintable(status()->text()));
+    else
+        QCOMPARE(status()->text(), message);
+    QCOMPARE(status()->styleSheet(), QStringLiteral("color: rgb(255, 0, 51);"));
+    QCOMPARE(journalLines(), (QStringList{"call open failed", "call close ok"}));
+    QVERIFY(child<QLabel>(window.get(), "lbShiftState")->text().isEmpty());
+}
+
+void TestWindow::openFillsDevicePanel_data() {
+    QTest::addColumn<int>("shiftState");
+    QTest::addColumn<int>("receiptState");
+    QTest::addColumn<QString>("shiftText");
+    QTest::addColumn<QString>("receiptText");
+
+    QTest::newRow("closed shift, no receipt")
+        << 0 << 0 << QStringLiteral("Смена закрыта") << QStringLiteral("Чек закрыт");
+    QTest::newRow("open shift, return receipt")
+        << 1 << 2 << QStringLiteral("Смена открыта") << QStringLiteral("Чек возврата прихода");
+    QTest::newRow("expired shift, correction receipt")
+        << 2 << 10 << QStringLiteral("Смена истекла")
+        << QStringLiteral("Чек коррекции возврата расхода");
+    QTest::newRow("values no list has") << 7 << 3 << QStringLiteral("Смена ") << QString();
+}
+
+void TestWindow::openFillsDevicePanel() {
+    QFETCH(int, shiftState);
+    QFETCH(int, receiptState);
+    QFETCH(QString, shiftText);
+    QFETCH(QString, receiptText);
+
+    makeWindow();
+    emu::overrideResult(65592, shiftState);
+    emu::overrideResult(65545, receiptState);
+    emu::overrideResult(65601, 48);
+    emu::overrideResult(65602, 576);
+    emu::overrideResult(65603, std::wstring(L"ККТ-Эмулятор"));
+
+    QTest::mouseClick(enable(), Qt::LeftButton);
+
+    QVERIFY(enable()->isChecked());
+    QVERIFY(status()->text().isEmpty());
+    QCOMPARE(child<QLabel>(window.get(), "lbShiftState")->text(), shiftText);
+    QCOMPARE(child<QLabel>(window.get(), "lbReceiptState")->text(), receiptText);
+    QCOMPARE(child<QLabel>(window.get(), "lbReceiptLineLength")->text(),
+             QStringLiteral("Ширина ленты:\n48 (576)"));
+    QCOMPARE(child<QLabel>(window.get(), "lbDeviceName")->text(), QStringLiteral("ККТ-Эмулятор"));
+    QCOMPARE(journalLines(),
+             (QStringList{"call open ok", "set 65587 int 0", "call query_data ok"}));
+}
+
+void TestWindow::failedStatusQueryKeepsConnection() {
+    makeWindow();
+    emu::failNextCall("query_data", -3, L"Нет бумаги");
+    QTest::mouseClick(enable(), Qt::LeftButton);
+
+    QVERIFY(enable()->isChecked());
+    QCOMPARE(status()->text(), QStringLiteral("[-3] Нет бумаги"));
+    QCOMPARE(journalLines(),
+             (QStringList{"call open ok", "set 65587 int 0", "call query_data failed"}));
+}
+
+void TestWindow::nextOperationClearsError() {
+    makeWindow();
+    emu::failNextCall("open", -1, L"Нет связи");
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QCOMPARE(status()->text(), QStringLiteral("[-1] Нет связи"));
+
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QVERIFY(enable()->isChecked());
+    QVERIFY(status()->text().isEmpty());
+    QVERIFY(status()->styleSheet().isEmpty());
+
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QVERIFY(!enable()->isChecked());
+    QCOMPARE(journalLines().last(), QStringLiteral("call close ok"));
+}
+
+void TestWindow::errorDescriptionShownWhole_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("fits the first buffer") << 126;
+    QTest::newRow("fills the first buffer exactly") << 127;
+    QTest::newRow("one character too long") << 128;
+    QTest::newRow("much longer") << 1500;
+}
+
+void TestWindow::errorDescriptionShownWhole() {
+    QFETCH(int, length);
+
+    QString description;
+    for (int i = 0; i < length; ++i)
+        description += QChar(u'А' + i % 32);
+    makeWindow();
+    emu::failNextCall("open", -20, description.toStdWString());
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QCOMPARE(status()->text(), QStringLiteral("[-20] ") + description);
+}
+
+void TestWindow::stringParameterReadWhole_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("fills the first buffer") << 127;
+    QTest::newRow("one character too long") << 128;
+    QTest::newRow("much longer") << 5000;
+}
+
+void TestWindow::stringParameterReadWhole() {
+    QFETCH(int, length);
+
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QChar(u'a' + i % 26);
+    makeWindow();
+    emu::overrideResult(65603, text.toStdWString());
+    QCOMPARE(window->getParamString(65603), text);
+
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(window.get(), "lbDeviceName")->text(), text);
+}
+
+void TestWindow::byteArrayParameterReadWhole_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("fills the first buffer") << 256;
+    QTest::newRow("one byte too long") << 257;
+    QTest::newRow("much longer") << 10000;
+}
+
+void TestWindow::byteArrayParameterReadWhole() {
+    QFETCH(int, size);
+
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(i * 7);
+    makeWindow();
+    emu::overrideResult(65719, bytes);
+    const QByteArray read = window->getParamByteArray(65719);
+    QCOMPARE(read, QByteArray(reinterpret_cast<const char*>(bytes.data()), size));
+}
+
+void TestWindow::dateTimeParametersKeepTheirFields() {
+    makeWindow();
+    // A local time at a daylight-saving change must reach the driver unconverted.
+    window->setParamDateTime(1012, QDateTime(QDate(2026, 3, 29), QTime(2, 30, 59, 999)));
+    window->setParamDateTime(1013, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58), Qt::UTC));
+    QCOMPARE(journalLines(), (QStringList{"set 1012 datetime 2026-03-29 02:30:59",
+                                          "set 1013 datetime 2026-12-31 23:59:58"}));
+
+    emu::overrideResultDateTime(65590, 2026, 7, 1, 0, 0, 5);
+    const QDateTime read = window->getParamDateTime(65590);
+    QCOMPARE(read.timeSpec(), Qt::UTC);
+    QCOMPARE(read, QDateTime(QDate(2026, 7, 1), QTime(0, 0, 5), Qt::UTC));
+}
+
+void TestWindow::destructorClosesDriver() {
+    makeWindow();
+    QTest::mouseClick(enable(), Qt::LeftButton);
+    emu::clearJournal();
+    window.reset();
+    QCOMPARE(journalLines(), QStringList{QStringLiteral("call close ok")});
+    QVERIFY(!readSettingsFile().isEmpty());
+}
+
+TILLO_T_TEST_MAIN(TestWindow)
+#include "tst_window.moc"

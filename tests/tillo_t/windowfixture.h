@@ -1,0 +1,49 @@
+// Building the main window in a test, reaching its widgets by object name, and answering the
+// driver's own properties dialog, which is a real modal dialog.
+#pragma once
+
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+template <class Widget = QWidget> Widget* child(QWidget* window, const char* name) {
+    auto* widget = window->findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+// The data folder the program must use under the test's per-user folder.
+inline QString expectedDataFolder() {
+#ifdef Q_OS_WIN
+    const QString store = qEnvironmentVariable("APPDATA") + QStringLiteral("/Mirel");
+#else
+    const QString store = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Mirel");
+#endif
+    return QDir::toNativeSeparators(store + QStringLiteral("/drivers10/test")) + QDir::separator();
+}
+
+// Once the driver's properties dialog is open, runs `answer` on it (which must close it).
+inline void whenPropertiesDialogOpens(std::function<void(QDialog*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (dialog && dialog->isVisible() &&
+                dialog->objectName() == QLatin1String("tillo10PropertiesDialog")) {
+                poll->stop();
+                poll->deleteLater();
+                answer(dialog);
+                return;
+            }
+        }
+    });
+    poll->start(10);
+}
