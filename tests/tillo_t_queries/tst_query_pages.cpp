@@ -209,8 +209,13 @@ void QueryPagesTest::init() {
 // Closes the connection, puts `state` into the register's state file and connects again.
 void QueryPagesTest::loadRegister(const QJsonObject& state) {
     setConnected(false);
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                         QStringLiteral("/tillo10/register-state.json");
+    // Where the emulated register keeps its state by default.
+    const QString folder =
+        qEnvironmentVariableIsSet("TILLO10_HOME")
+            ? qEnvironmentVariable("TILLO10_HOME")
+            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/tillo10");
+    const QString path = folder + QStringLiteral("/register-state.json");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QJsonObject root{
