@@ -156,12 +156,15 @@ private slots:
     void recordsTypeShowsItsTable();
     void readingLinesTwiceReplacesTheRows();
     void readingDocumentTags();
+    void readingADocumentWithoutAttributes();
     void readingAnUnknownDocumentFails();
     void readingScriptResults_data();
     void readingScriptResults();
     void printingSendsTheRowsAsTheyAreNow();
     void printingAnEmptyTableCallsNothing();
     void printingStopsAtTheFailingRow();
+    void printedLinesSurviveAReconnection();
+    void aStateFileWithBadDetailsIsRefused();
 
 private:
     template <class T> T* widget(const char* name) {
@@ -175,7 +178,9 @@ private:
         QTest::mouseClick(widget<QPushButton>(button), Qt::LeftButton);
     }
     void setConnected(bool connected) { widget<QCheckBox>("cbEnable")->setChecked(connected); }
+    void writeRegister(const QJsonObject& state);
     void loadRegister(const QJsonObject& state);
+    void reconnect();
     QStringList row(QTableWidget* table, int row);
 
     std::unique_ptr<TilloMainWindow> window;
@@ -207,7 +212,7 @@ void QueryPagesTest::init() {
 }
 
 // Closes the connection, puts `state` into the register's state file and connects again.
-void QueryPagesTest::loadRegister(const QJsonObject& state) {
+void QueryPagesTest::writeRegister(const QJsonObject& state) {
     setConnected(false);
     // Where the emulated register keeps its state by default.
     const QString folder =
@@ -215,15 +220,25 @@ void QueryPagesTest::loadRegister(const QJsonObject& state) {
             ? qEnvironmentVariable("TILLO10_HOME")
             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                   QStringLiteral("/tillo10");
-    const QString path = folder + QStringLiteral("/register-state.json");
-    QFile file(path);
+    QFile file(folder + QStringLiteral("/register-state.json"));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QJsonObject root{
         {"format", "tillo10-register-state"}, {"version", 1}, {"register", state}};
     file.write(QJsonDocument(root).toJson());
     file.close();
     setConnected(true);
+}
+
+void QueryPagesTest::loadRegister(const QJsonObject& state) {
+    writeRegister(state);
     QVERIFY2(status()->text().isEmpty(), qPrintable(status()->text()));
+    emu::clearJournal();
+}
+
+void QueryPagesTest::reconnect() {
+    setConnected(false);
+    setConnected(true);
+    QCOMPARE(status()->text(), QString());
     emu::clearJournal();
 }
 
@@ -678,6 +693,28 @@ void QueryPagesTest::readingDocumentTags() {
     QCOMPARE(row(table, 2), QStringList({"1008", "61 40 62 2E 72 75"}));
 }
 
+void QueryPagesTest::readingADocumentWithoutAttributes() {
+    QJsonObject state = registeredRegister();
+    QJsonObject details = state["details"].toObject();
+    QJsonObject fn = details["fn"].toObject();
+    QJsonArray documents = fn["documents"].toArray();
+    documents.append(QJsonObject{{"number", 5}, {"type", 7}, {"dateTime", "2026-03-03 08:00:00"}});
+    fn["documents"] = documents;
+    details["fn"] = fn;
+    state["details"] = details;
+    loadRegister(state);
+    selectComboValue(widget<QComboBox>("cmbRecordsType"), 1);
+    widget<QSpinBox>("spinRecordsDocumentNumber")->setValue(5);
+    auto* table = widget<QTableWidget>("tbDocumentTLVS");
+    table->setRowCount(3);
+    click("pbtnReadData");
+
+    QCOMPARE(status()->text(), QString());
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(widget<QLabel>("lbFNDocumentType")->text(), QStringLiteral("Подтверждение оператора"));
+    QCOMPARE(widget<QLabel>("lbFNDocumentSize")->text(), QStringLiteral("Размер - 0 б."));
+}
+
 void QueryPagesTest::readingAnUnknownDocumentFails() {
     selectComboValue(widget<QComboBox>("cmbRecordsType"), 1);
     auto* table = widget<QTableWidget>("tbDocumentTLVS");
@@ -783,6 +820,32 @@ void QueryPagesTest::printingStopsAtTheFailingRow() {
              1);
     QCOMPARE(status()->text(), QStringLiteral("[1] Соединение с ККТ не установлено"));
     QCOMPARE(status()->styleSheet(), errorStyle);
+}
+
+void QueryPagesTest::printedLinesSurviveAReconnection() {
+    auto* table = widget<QTableWidget>("tbLastDocumentLines");
+    table->setRowCount(0);
+    table->setRowCount(1); // a row with text only: empty cells print as 0 and clear flags
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Строка после перезапуска")));
+    click("pbtnPrintLastDocumentLines");
+    QCOMPARE(status()->text(), QString());
+    reconnect();
+
+    selectComboValue(widget<QComboBox>("cmbRecordsType"), 0);
+    click("pbtnReadData");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(row(table, 0), QStringList({"Строка после перезапуска", "0", "[ ]", "[ ]", "0", "0"}));
+}
+
+void QueryPagesTest::aStateFileWithBadDetailsIsRefused() {
+    QJsonObject state = registeredRegister();
+    state["details"] = QJsonObject{{"fn", QJsonObject{{"phase", "фискальный"}}}};
+    writeRegister(state);
+    QVERIFY(!widget<QCheckBox>("cbEnable")->isChecked());
+    QVERIFY2(status()->text().startsWith("[3] Файл состояния ККТ поврежден или не читается: "),
+             qPrintable(status()->text()));
+    QVERIFY2(status()->text().endsWith("(неверное значение «phase»)"),
+             qPrintable(status()->text()));
 }
 
 TILLO_T_TEST_MAIN(QueryPagesTest)
