@@ -1,6 +1,7 @@
 // The value texts and the answer layouts of the device and FN queries, read from a fake result
 // reader: exact texts, argument order, FFD-dependent lines.
 #include "fake_result_reader.h"
+#include "hexbytes.h"
 #include "query_layouts.h"
 #include "value_texts.h"
 
@@ -39,6 +40,8 @@ private slots:
     void numberTexts();
     void flagListLines_data();
     void flagListLines();
+    void parseHexBytes_data();
+    void parseHexBytes();
 
     void everyListedQueryTypeHasALayout();
     void deviceQueryArguments_data();
@@ -122,6 +125,28 @@ void QueryTextsTest::flagListLines() {
     QFETCH(int, bits);
     QFETCH(QStringList, expected);
     QCOMPARE(::flagListLines(bits, taxationTypeLabels), expected);
+}
+
+void QueryTextsTest::parseHexBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("empty text") << "" << QByteArray() << true;
+    QTest::newRow("runs of blanks, either case")
+        << " 0a  FF 7 " << QByteArray("\x0a\xff\x07", 3) << true;
+    QTest::newRow("no hexadecimal number") << "0a zz" << QByteArray() << false;
+    QTest::newRow("above 255") << "100" << QByteArray() << false;
+    QTest::newRow("negative") << "-1" << QByteArray() << false;
+}
+
+void QueryTextsTest::parseHexBytes() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    bool parsed = !ok;
+    QCOMPARE(::parseHexBytes(text, &parsed), bytes);
+    QCOMPARE(parsed, ok);
+    QCOMPARE(::parseHexBytes(text), bytes);
 }
 
 void QueryTextsTest::everyListedQueryTypeHasALayout() {
