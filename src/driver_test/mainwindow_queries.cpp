@@ -131,6 +131,34 @@ int cellNumber(const QTableWidget* table, int row, int column) {
     return cellText(table, row, column).toInt();
 }
 
+// The cells of one record of `kind`, from the results of the record just read.
+QList<QTableWidgetItem*> recordCells(int kind, ResultReader& reader) {
+    const auto textItem = [](const QString& text) { return new QTableWidgetItem(text); };
+    switch (kind) {
+    case LastDocumentLines:
+        return {textItem(reader.stringResult(LineText)),
+                textItem(reader.stringResult(LineFont)),
+                checkItem(reader.boolResult(LineDoubleWidth)),
+                checkItem(reader.boolResult(LineDoubleHeight)),
+                textItem(reader.stringResult(LineBrightness)),
+                textItem(reader.stringResult(LineSpacing))};
+    case DocumentTags:
+        return {textItem(reader.stringResult(TagNumber)),
+                textItem(bytesToHexText(reader.byteArrayResult(TagValue)))};
+    case UserScript:
+        return {textItem(reader.stringResult(ScriptData))};
+    default:
+        return {};
+    }
+}
+
+void appendRow(QTableWidget* table, const QList<QTableWidgetItem*>& cells) {
+    const int row = table->rowCount();
+    table->insertRow(row);
+    for (int column = 0; column < cells.size(); ++column)
+        table->setItem(row, column, cells[column]);
+}
+
 } // namespace
 
 void TilloMainWindow::on_pbtnQueryDeviceInfo_clicked() {
@@ -202,29 +230,10 @@ void TilloMainWindow::on_pbtnReadData_clicked() {
                 tr("Размер - %1 б.").arg(libtillo_get_param_int(handle, DocumentSize)));
         }
 
+        DriverResultReader reader(*this, handle);
         while (libtillo_read_next_record(handle) == 0) {
-            if (!table)
-                continue;
-            const int row = table->rowCount();
-            table->insertRow(row);
-            if (kind == LastDocumentLines) {
-                table->setItem(row, TextColumn, new QTableWidgetItem(getParamString(LineText)));
-                table->setItem(row, FontColumn, new QTableWidgetItem(getParamString(LineFont)));
-                table->setItem(row, WidthColumn,
-                               checkItem(libtillo_get_param_bool(handle, LineDoubleWidth)));
-                table->setItem(row, HeightColumn,
-                               checkItem(libtillo_get_param_bool(handle, LineDoubleHeight)));
-                table->setItem(row, BrightnessColumn,
-                               new QTableWidgetItem(getParamString(LineBrightness)));
-                table->setItem(row, SpacingColumn,
-                               new QTableWidgetItem(getParamString(LineSpacing)));
-            } else if (kind == DocumentTags) {
-                table->setItem(row, 0, new QTableWidgetItem(getParamString(TagNumber)));
-                table->setItem(row, 1,
-                               new QTableWidgetItem(bytesToHexText(getParamByteArray(TagValue))));
-            } else {
-                table->setItem(row, 0, new QTableWidgetItem(getParamString(ScriptData)));
-            }
+            if (table)
+                appendRow(table, recordCells(kind, reader));
         }
         callMethod(libtillo_end_read_records);
 

@@ -80,8 +80,9 @@ std::vector<Record> documentTags(MethodContext& c) {
     setInt(c, 65614, tlvSize(document->tags));
     std::vector<Record> records;
     for (const FnTag& tag : document->tags)
-        records.push_back(
-            {{65623, Value::ofInt(tag.tag)}, {65624, Value::ofBytes(tlvValue(tag.value))}});
+        // The value keeps its type: read as bytes it gives its TLV value, as text or number its
+        // own.
+        records.push_back({{65623, Value::ofInt(tag.tag)}, {65624, tag.value}});
     return records;
 }
 

@@ -357,21 +357,10 @@ const Value* findTag(const std::vector<FnTag>& tags, int tag) {
     return it == tags.end() ? nullptr : &it->value;
 }
 
-QByteArray tlvValue(const Value& value) {
-    switch (value.type()) {
-    case ValueType::String:
-        return value.toString().toUtf8();
-    case ValueType::Bool:
-        return QByteArray(1, value.toBool() ? '\1' : '\0');
-    default:
-        return value.toBytes();
-    }
-}
-
 int tlvSize(const std::vector<FnTag>& tags) {
     int size = 0;
     for (const FnTag& tag : tags)
-        size += 4 + tlvValue(tag.value).size();
+        size += 4 + tag.value.toBytes().size();
     return size;
 }
 

@@ -124,8 +124,8 @@ double counter(const RegisterDetails& details, const QString& key);
 
 const FnDocument* findDocument(const FiscalStorage& fn, int number);
 const Value* findTag(const std::vector<FnTag>& tags, int tag);
-// The document's attributes as TLV: tag and length as 16-bit little-endian numbers, then the value.
-QByteArray tlvValue(const Value& value);
+// Bytes the attributes take in the FN as TLV: tag and length (two bytes each), then the value in
+// the register's data format (Value::toBytes).
 int tlvSize(const std::vector<FnTag>& tags);
 
 // Adds a printed line to the last document, starting a new one when the previous is finished.

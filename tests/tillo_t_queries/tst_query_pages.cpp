@@ -156,6 +156,7 @@ private slots:
     void recordsTypeShowsItsTable();
     void readingLinesTwiceReplacesTheRows();
     void readingDocumentTags();
+    void documentAttributesReadInTheirOwnType();
     void readingADocumentWithoutAttributes();
     void readingAnUnknownDocumentFails();
     void readingScriptResults_data();
@@ -691,6 +692,33 @@ void QueryPagesTest::readingDocumentTags() {
     QCOMPARE(row(table, 0), QStringList({"1020", "97 00 00 00"}));
     QCOMPARE(row(table, 1), QStringList({"1054", "01 00 00 00"}));
     QCOMPARE(row(table, 2), QStringList({"1008", "61 40 62 2E 72 75"}));
+}
+
+// The report of an FN operation reads the same records with other getters: a text attribute as
+// text, a number as a number.
+void QueryPagesTest::documentAttributesReadInTheirOwnType() {
+    loadRegister(registeredRegister());
+    libtillo_handle reader = nullptr;
+    libtillo_create(&reader);
+    QCOMPARE(libtillo_open(reader), 0);
+    libtillo_set_param_int(reader, 65668, 1);
+    libtillo_set_param_int(reader, 65598, 3);
+    QCOMPARE(libtillo_begin_read_records(reader), 0);
+    QMap<int, QString> texts;
+    QMap<int, int> numbers;
+    while (libtillo_read_next_record(reader) == 0) {
+        const int tag = libtillo_get_param_int(reader, 65623);
+        wchar_t buffer[64] = {};
+        libtillo_get_param_str(reader, 65624, buffer, 64);
+        texts[tag] = QString::fromWCharArray(buffer);
+        numbers[tag] = libtillo_get_param_int(reader, 65624);
+    }
+    QCOMPARE(libtillo_end_read_records(reader), 0);
+    libtillo_destroy(&reader);
+
+    QCOMPARE(texts.value(1008), QStringLiteral("a@b.ru"));
+    QCOMPARE(numbers.value(1054), 1);
+    QCOMPARE(texts.value(1020), QStringLiteral("150.5"));
 }
 
 void QueryPagesTest::readingADocumentWithoutAttributes() {
