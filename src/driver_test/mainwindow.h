@@ -79,6 +79,13 @@ private slots:
     // Registration (mainwindow_registration.cpp).
     void onSnoStateChanged(int state);
 
+    // Queries and records (mainwindow_queries.cpp).
+    void on_pbtnQueryDeviceInfo_clicked();
+    void on_pbtnQueryFNDataType_clicked();
+    void on_cmbRecordsType_currentIndexChanged(int index);
+    void on_pbtnReadData_clicked();
+    void on_pbtnPrintLastDocumentLines_clicked();
+
 private:
     // Frame (mainwindow.cpp).
     void loadStyleSheet();

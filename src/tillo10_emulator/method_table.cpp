@@ -4,6 +4,7 @@
 #include "emulator_registry.h"
 #include "errors.h"
 #include "method_list.h"
+#include "query_methods.h"
 
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ const MethodTable& methodTable() {
         addConnectionMethods(t);
         addQueryMethods(t);
         addClockMethods(t);
+        addStorageAndRecordMethods(t);
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 
 #include "errors.h"
 #include "parameter_ids.h"
+#include "query_methods.h"
 #include "register_clock.h"
 
 #include <unordered_map>
@@ -97,6 +98,8 @@ const std::unordered_map<int, QueryHandler>& queryTypes() {
 int queryData(MethodContext& context) {
     const int type = context.input.required(param::QueryType).toInt();
     const auto it = queryTypes().find(type);
+    if (it == queryTypes().end() && answerDeviceQuery(context, type))
+        return 0;
     if (it == queryTypes().end())
         throw DeviceError(NotSupported, QStringLiteral("тип запроса %1").arg(type));
     it->second(context);

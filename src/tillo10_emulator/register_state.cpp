@@ -61,6 +61,7 @@ QJsonObject stateToJson(const RegisterState& state) {
             },
             field.member);
     }
+    object.insert(QStringLiteral("details"), detailsToJson(state.details));
     return object;
 }
 
@@ -104,6 +105,9 @@ bool stateFromJson(const QJsonObject& object, RegisterState& state, QString& err
         if (!known)
             read.unknownMembers.insert(it.key(), it.value());
     }
+    read.unknownMembers.remove(QStringLiteral("details"));
+    if (!detailsFromJson(object.value(QStringLiteral("details")), read.details, error))
+        return false;
     state = read;
     return true;
 }

@@ -2,6 +2,8 @@
 // the settings; everything the register itself changes lives here and in its state file.
 #pragma once
 
+#include "register_details.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -30,6 +32,8 @@ struct RegisterState {
     int cutterError = 0;
     int printerOverheat = 0;
     bool blocked = false;
+
+    RegisterDetails details; // FN, counters, printed lines, pictures, hardware: member "details"
 
     // Members of the state file this library does not know (written by a newer one); kept on save.
     QJsonObject unknownMembers;

@@ -314,10 +314,9 @@ void TestParameters::errorStateAfterFailure_data() {
     QTest::newRow("query without its type")
         << "no type" << 6 << "Не задан обязательный параметр: 65587";
     QTest::newRow("query type not offered")
-        << "type 5" << 5 << "Не поддерживается в данной версии эмулятора ККТ: тип запроса 5";
+        << "type 4" << 5 << "Не поддерживается в данной версии эмулятора ККТ: тип запроса 4";
     QTest::newRow("method not offered")
-        << "print_text" << 5
-        << "Не поддерживается в данной версии эмулятора ККТ: libtillo_print_text";
+        << "beep" << 5 << "Не поддерживается в данной версии эмулятора ККТ: libtillo_beep";
     QTest::newRow("impossible date")
         << "bad date" << 7
         << "Некорректное значение параметра: 65590 (дата и время 2024-02-30 10:00:00)";
@@ -334,13 +333,13 @@ void TestParameters::errorStateAfterFailure() {
     if (call != QLatin1String("closed query"))
         driver.open();
     int result = 0;
-    if (call == QLatin1String("closed query") || call == QLatin1String("type 5")) {
-        libtillo_set_param_int(driver.handle, 65587, call == QLatin1String("type 5") ? 5 : 0);
+    if (call == QLatin1String("closed query") || call == QLatin1String("type 4")) {
+        libtillo_set_param_int(driver.handle, 65587, call == QLatin1String("type 4") ? 4 : 0);
         result = libtillo_query_data(driver.handle);
     } else if (call == QLatin1String("no type")) {
         result = libtillo_query_data(driver.handle);
-    } else if (call == QLatin1String("print_text")) {
-        result = libtillo_print_text(driver.handle);
+    } else if (call == QLatin1String("beep")) {
+        result = libtillo_beep(driver.handle);
     } else {
         if (call == QLatin1String("bad date"))
             libtillo_set_param_datetime(driver.handle, 65590, 2024, 2, 30, 10, 0, 0);

@@ -1,0 +1,162 @@
+// Reading records (the lines of the last printed document, the attributes of an FN document, the
+// results of a user script) and printing a line of text.
+#include "query_methods.h"
+
+#include "errors.h"
+#include "models.h"
+#include "parameter_ids.h"
+
+#include <map>
+#include <mutex>
+
+namespace tillo10 {
+
+void addFnQueryMethod(MethodTable& table); // methods_fn_queries.cpp
+
+using namespace query;
+
+namespace {
+
+constexpr int RecordsKind = 65668;
+constexpr int ScriptId = 65701;
+constexpr int ScriptData = 65702;
+// A printed line.
+constexpr int LineText = 65536;
+constexpr int LineFont = 65539;
+constexpr int LineDoubleWidth = 65540;
+constexpr int LineDoubleHeight = 65541;
+constexpr int LineSpacing = 65542;
+constexpr int LineBrightness = 65543;
+
+// One record: the results it leaves for the getters.
+using Record = std::vector<std::pair<int, Value>>;
+
+struct Reading {
+    std::vector<Record> records;
+    std::size_t next = 0;
+};
+
+// The reading in progress of each handle, taken at its start.
+std::mutex readingsMutex;
+std::map<const libtillo_device*, Reading> readings;
+
+Record lineRecord(const PrintedLine& line) {
+    return {{LineText, Value::ofString(line.text)},
+            {LineFont, Value::ofInt(line.font)},
+            {LineDoubleWidth, Value::ofBool(line.doubleWidth)},
+            {LineDoubleHeight, Value::ofBool(line.doubleHeight)},
+            {LineBrightness, Value::ofInt(line.brightness)},
+            {LineSpacing, Value::ofInt(line.lineSpacing)}};
+}
+
+Record scriptResult(const QString& text) {
+    return {{ScriptData, Value::ofString(text)}};
+}
+
+// The scripts loaded into the emulated register: "echo" gives its parameter back as hexadecimal
+// text, "info" the register's name, serial number and firmware.
+std::vector<Record> runScript(const MethodContext& c) {
+    const QString id = c.input.required(ScriptId).toString();
+    const QByteArray parameter =
+        c.input.find(ScriptData) ? c.input.find(ScriptData)->toBytes() : QByteArray();
+    if (id == QLatin1String("echo"))
+        return {scriptResult(hexText(parameter))};
+    if (id == QLatin1String("info")) {
+        const ModelInfo* model = findModel(c.device.settings.model);
+        return {scriptResult(model ? model->name : QString()),
+                scriptResult(c.device.settings.serialNumber),
+                scriptResult(model ? model->firmware : QString())};
+    }
+    throw DeviceError(InvalidParameter, QStringLiteral("скрипт «%1» не загружен").arg(id));
+}
+
+std::vector<Record> documentTags(MethodContext& c) {
+    const int number = requiredInt(c, param::DocumentNumber);
+    const FnDocument* document = findDocument(c.state().details.fn, number);
+    if (!document)
+        throw DeviceError(InvalidParameter,
+                          QStringLiteral("документ %1 отсутствует в ФН").arg(number));
+    setInt(c, 65697, document->type);
+    setInt(c, 65614, tlvSize(document->tags));
+    std::vector<Record> records;
+    for (const FnTag& tag : document->tags)
+        // The value keeps its type: read as bytes it gives its TLV value, as text or number its
+        // own.
+        records.push_back({{65623, Value::ofInt(tag.tag)}, {65624, tag.value}});
+    return records;
+}
+
+int beginReadRecords(MethodContext& c) {
+    const int kind = requiredChoice(c, RecordsKind, {0, 1, 2});
+    Reading reading;
+    if (kind == 0) {
+        for (const PrintedLine& line : c.state().details.lastDocument)
+            reading.records.push_back(lineRecord(line));
+    } else if (kind == 1) {
+        reading.records = documentTags(c);
+    } else {
+        reading.records = runScript(c);
+    }
+    std::lock_guard<std::mutex> lock(readingsMutex);
+    readings[&c.device] = std::move(reading);
+    return 0;
+}
+
+// 0 when a record was read, 1 when there are no more.
+int readNextRecord(MethodContext& c) {
+    Record record;
+    {
+        std::lock_guard<std::mutex> lock(readingsMutex);
+        const auto it = readings.find(&c.device);
+        if (it == readings.end())
+            throw DeviceError(InvalidParameter, QStringLiteral("чтение записей не начато"));
+        Reading& reading = it->second;
+        if (reading.next >= reading.records.size())
+            return 1;
+        record = reading.records[reading.next++];
+    }
+    for (auto& [id, value] : record)
+        c.setResult(id, std::move(value));
+    return 0;
+}
+
+int endReadRecords(MethodContext& c) {
+    std::lock_guard<std::mutex> lock(readingsMutex);
+    readings.erase(&c.device);
+    return 0;
+}
+
+int optionalInt(const MethodContext& c, int id) {
+    const Value* value = c.input.find(id);
+    return value ? value->toInt() : 0;
+}
+
+bool optionalBool(const MethodContext& c, int id) {
+    const Value* value = c.input.find(id);
+    return value && value->toBool();
+}
+
+int printText(MethodContext& c) {
+    PrintedLine line;
+    line.text = c.input.required(LineText).toString();
+    line.font = optionalInt(c, LineFont);
+    line.doubleWidth = optionalBool(c, LineDoubleWidth);
+    line.doubleHeight = optionalBool(c, LineDoubleHeight);
+    line.brightness = optionalInt(c, LineBrightness);
+    line.lineSpacing = optionalInt(c, LineSpacing);
+    addPrintedLine(c.state().details, line);
+    c.stateChanged();
+    return 0;
+}
+
+} // namespace
+
+void addStorageAndRecordMethods(MethodTable& table) {
+    addFnQueryMethod(table);
+    table.define("begin_read_records", beginReadRecords);
+    table.define("read_next_record", readNextRecord);
+    table.define("end_read_records", endReadRecords);
+    table.define("print_text", printText);
+}
+
+} // namespace tillo10
