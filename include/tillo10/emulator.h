@@ -21,8 +21,8 @@ namespace tillo10::emulator {
 enum class ValueType { Int, Double, Bool, String, DateTime, ByteArray };
 
 // One journal line: a parameter setter (method empty) or a method call (id 0).
-// Values are kept as text: ints in decimal, doubles in their shortest exact form ("2.345"),
-// bools "true"/"false", date-times "YYYY-MM-DD hh:mm:ss", byte arrays as upper-case hex
+// Values are kept as text: ints in decimal, doubles in their shortest exact decimal form ("2.345",
+// "1000000"), bools "true"/"false", date-times "YYYY-MM-DD hh:mm:ss", byte arrays as upper-case hex
 // separated by blanks ("0A FF"), strings as they were passed.
 struct CallRecord {
     std::string method; // "open_receipt" for libtillo_open_receipt; empty for a setter
@@ -50,8 +50,8 @@ LIBTILLO_API void overrideResult(int id, int value);
 LIBTILLO_API void overrideResult(int id, double value);
 LIBTILLO_API void overrideResultBool(int id, bool value);
 LIBTILLO_API void overrideResult(int id, const std::wstring& value);
-LIBTILLO_API void overrideResultDateTime(int id, int year, int month, int day, int hour,
-                                         int minute, int second);
+LIBTILLO_API void overrideResultDateTime(int id, int year, int month, int day, int hour, int minute,
+                                         int second);
 LIBTILLO_API void overrideResult(int id, const std::vector<unsigned char>& value);
 LIBTILLO_API void clearOverrides();
 

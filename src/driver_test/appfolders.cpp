@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -27,6 +29,21 @@ QString dataFolder() {
 
 QString dataFilePath(const QString& fileName) {
     return dataFolder() + fileName;
+}
+
+std::optional<QByteArray> readDataFile(const QString& fileName) {
+    QFile file(dataFilePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void replaceDataFile(const QString& fileName, const QByteArray& content) {
+    QSaveFile file(dataFilePath(fileName));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content);
+        file.commit();
+    }
 }
 
 QString applicationFolder() {

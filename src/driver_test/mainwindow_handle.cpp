@@ -8,9 +8,7 @@
 #include "labels.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -29,17 +27,26 @@ enum StatusParam {
     DeviceName = 65603,
 };
 
-// Reads a text through a buffer-filling call: `fill(buffer, size)` copies what fits and returns
-// the length it needs. A buffer of `initialSize` zeroed characters is tried first; when the
-// length needed is larger, the buffer grows to it and the call is made once more. The text ends
-// at the first zero character or at the end of the buffer.
-template <class Fill> QString readGrowingText(int initialSize, Fill fill) {
-    std::vector<wchar_t> buffer(static_cast<size_t>(initialSize), L'\0');
-    const int needed = fill(buffer.data(), initialSize);
-    if (needed > initialSize) {
-        buffer.assign(static_cast<size_t>(needed), L'\0');
-        fill(buffer.data(), needed);
+// Runs a buffer-filling call: `fill(buffer, size)` copies what fits and returns the length it
+// needs. A buffer of `initialSize` zeroed elements is tried first; when the length needed is
+// larger, the buffer grows to it and the call is made once more. `length` is what the last call
+// reported.
+template <class Element, class Fill>
+std::vector<Element> readGrowing(int initialSize, Fill fill, int& length) {
+    std::vector<Element> buffer(static_cast<size_t>(initialSize), Element());
+    length = fill(buffer.data(), initialSize);
+    if (length > initialSize) {
+        buffer.assign(static_cast<size_t>(length), Element());
+        length = fill(buffer.data(), length);
     }
+    return buffer;
+}
+
+// A text read through a buffer-filling call; it ends at the first zero character or at the end
+// of the buffer.
+template <class Fill> QString readGrowingText(int initialSize, Fill fill) {
+    int length = 0;
+    const std::vector<wchar_t> buffer = readGrowing<wchar_t>(initialSize, fill, length);
     const auto end = std::find(buffer.begin(), buffer.end(), L'\0');
     return QString::fromWCharArray(buffer.data(), static_cast<int>(end - buffer.begin()));
 }
@@ -52,10 +59,8 @@ void TilloMainWindow::startDriver() {
 }
 
 void TilloMainWindow::loadDriverSettings() {
-    QFile file(dataFilePath(settingsFileName));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString settings = QString::fromUtf8(file.readAll());
-        file.close();
+    if (const auto content = readDataFile(settingsFileName)) {
+        const QString settings = QString::fromUtf8(*content);
         if (!settings.isEmpty())
             libtillo_set_settings(handle, settings.toStdWString().c_str());
     }
@@ -67,12 +72,7 @@ void TilloMainWindow::saveDriverSettings() {
     const QString settings = readGrowingText(256, [this](wchar_t* buffer, int size) {
         return libtillo_get_settings(handle, buffer, size);
     });
-    // Replaced whole or not at all, so a failed write never leaves a cut settings file.
-    QSaveFile file(dataFilePath(settingsFileName));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(settings.toUtf8());
-        file.commit();
-    }
+    replaceDataFile(settingsFileName, settings.toUtf8());
 }
 
 void TilloMainWindow::callMethod(DriverMethod method) {
@@ -117,16 +117,16 @@ QString TilloMainWindow::getParamString(int id) {
 }
 
 QByteArray TilloMainWindow::getParamByteArray(int id) {
-    QByteArray buffer(256, '\0');
-    int length = libtillo_get_param_bytearray(
-        handle, id, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
-    if (length > buffer.size()) {
-        buffer = QByteArray(length, '\0');
-        length = libtillo_get_param_bytearray(
-            handle, id, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size());
-    }
-    buffer.truncate(std::clamp(length, 0, static_cast<int>(buffer.size())));
-    return buffer;
+    int length = 0;
+    const std::vector<unsigned char> buffer = readGrowing<unsigned char>(
+        256,
+        [this, id](unsigned char* bytes, int size) {
+            return libtillo_get_param_bytearray(handle, id, bytes, size);
+        },
+        length);
+    // The first `length` bytes, never more than the buffer holds.
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()),
+                      std::clamp(length, 0, static_cast<int>(buffer.size())));
 }
 
 QDateTime TilloMainWindow::getParamDateTime(int id) {

@@ -4,9 +4,6 @@
 
 #include "appfolders.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 namespace {
 
 const QString historyFileName = QStringLiteral("run_command_history.txt");
@@ -22,11 +19,8 @@ void TilloMainWindow::setDateTimeEditsFromHost() {
 }
 
 void TilloMainWindow::loadCommandHistory() {
-    QFile file(dataFilePath(historyFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QStringList commands = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    ui->cmbRunCommandHistory->addItems(commands);
+    if (const auto content = readDataFile(historyFileName))
+        ui->cmbRunCommandHistory->addItems(QString::fromUtf8(*content).split(QLatin1Char('\n')));
 }
 
 void TilloMainWindow::saveCommandHistory() {
@@ -40,12 +34,8 @@ void TilloMainWindow::saveCommandHistory() {
         if (!text.isEmpty())
             commands.append(text);
     }
-    // Written as UTF-8, the encoding it is read back in, and replaced whole or not at all.
-    QSaveFile file(dataFilePath(historyFileName));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(commands.join(QLatin1Char('\n')).toUtf8());
-        file.commit();
-    }
+    // Written as UTF-8, the encoding it is read back in.
+    replaceDataFile(historyFileName, commands.join(QLatin1Char('\n')).toUtf8());
 }
 
 void TilloMainWindow::rememberCommand(const QString& text) {

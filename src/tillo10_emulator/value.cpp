@@ -155,7 +155,8 @@ bool Value::toBool() const {
 QString Value::toString() const {
     return std::visit(
         Overloaded{[](int v) { return QString::number(v); },
-                   [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); },
+                   // Plain decimal digits, never an exponent: 1000000, not 1e+06.
+                   [](double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); },
                    [](bool v) { return QString::fromLatin1(v ? "true" : "false"); },
                    [](const QString& v) { return v; },
                    [](const DateTime& v) {

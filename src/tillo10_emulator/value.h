@@ -43,8 +43,8 @@ public:
     int toInt() const;
     double toDouble() const;
     bool toBool() const;
-    // Also the journal's text form: decimal ints, shortest exact doubles, "true"/"false",
-    // "YYYY-MM-DD hh:mm:ss", hex bytes, strings unchanged.
+    // Also the journal's text form: decimal ints, shortest exact doubles in decimal digits,
+    // "true"/"false", "YYYY-MM-DD hh:mm:ss", hex bytes, strings unchanged.
     QString toString() const;
     DateTime toDateTime() const;
     QByteArray toBytes() const;

@@ -156,6 +156,9 @@ void TestParameters::conversions_data() {
     row("double rounds half up", T::Double, 12.5) << 13 << 12.5 << true << "12.5"
                                                   << "0D 00 00 00"
                                                   << "1970-01-01 00:00:13";
+    row("large double", T::Double, 1000000.0) << 1000000 << 1000000.0 << true << "1000000"
+                                              << "40 42 0F 00"
+                                              << "1970-01-12 13:46:40";
     row("bool true", T::Bool, true) << 1 << 1.0 << true << "true"
                                     << "01"
                                     << "1970-01-01 00:00:00";

@@ -49,7 +49,8 @@ void TestValues::textFormsOfValues_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("double keeps its shortest exact form") << 0 << "2.345";
     QTest::newRow("whole double has no decimals") << 1 << "100";
-    QTest::newRow("tiny double") << 2 << "1e-07";
+    QTest::newRow("tiny double in decimal digits") << 2 << "0.0000001";
+    QTest::newRow("large double in decimal digits") << 5 << "1000000";
     QTest::newRow("date-time with leading zeros") << 3 << "0999-01-02 03:04:05";
     QTest::newRow("bytes upper-case hex") << 4 << "00 7F 80 AB";
 }
@@ -57,9 +58,12 @@ void TestValues::textFormsOfValues_data() {
 void TestValues::textFormsOfValues() {
     QFETCH(int, which);
     QFETCH(QString, text);
-    const Value values[] = {Value::ofDouble(2.345), Value::ofDouble(100.0), Value::ofDouble(1e-7),
+    const Value values[] = {Value::ofDouble(2.345),
+                            Value::ofDouble(100.0),
+                            Value::ofDouble(1e-7),
                             Value::ofDateTime({999, 1, 2, 3, 4, 5}),
-                            Value::ofBytes(QByteArray("\x00\x7F\x80\xAB", 4))};
+                            Value::ofBytes(QByteArray("\x00\x7F\x80\xAB", 4)),
+                            Value::ofDouble(1e6)};
     QCOMPARE(values[which].toString(), text);
 }
 
