@@ -8,8 +8,19 @@
 #include "register_state.h"
 #include "settings.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
+
+namespace tillo10 {
+// A reading of records in progress (begin_read_records .. end_read_records): each record holds the
+// results it leaves for the getters.
+struct RecordReading {
+    using Record = std::vector<std::pair<int, Value>>;
+    std::vector<Record> records;
+    std::size_t next = 0;
+};
+} // namespace tillo10
 
 struct libtillo_device {
     tillo10::Settings settings;
@@ -21,6 +32,8 @@ struct libtillo_device {
 
     tillo10::InputParameters input;    // setters since the last method
     tillo10::ResultParameters results; // what the last method left
+
+    std::optional<tillo10::RecordReading> reading;
 
     int errorCode = 0;
     QString errorDescription;

@@ -6,8 +6,6 @@
 #include "models.h"
 #include "parameter_ids.h"
 
-#include <map>
-#include <mutex>
 
 namespace tillo10 {
 
@@ -28,17 +26,7 @@ constexpr int LineDoubleHeight = 65541;
 constexpr int LineSpacing = 65542;
 constexpr int LineBrightness = 65543;
 
-// One record: the results it leaves for the getters.
-using Record = std::vector<std::pair<int, Value>>;
-
-struct Reading {
-    std::vector<Record> records;
-    std::size_t next = 0;
-};
-
-// The reading in progress of each handle, taken at its start.
-std::mutex readingsMutex;
-std::map<const libtillo_device*, Reading> readings;
+using Record = RecordReading::Record;
 
 Record lineRecord(const PrintedLine& line) {
     return {{LineText, Value::ofString(line.text)},
@@ -88,7 +76,7 @@ std::vector<Record> documentTags(MethodContext& c) {
 
 int beginReadRecords(MethodContext& c) {
     const int kind = requiredChoice(c, RecordsKind, {0, 1, 2});
-    Reading reading;
+    RecordReading reading;
     if (kind == 0) {
         for (const PrintedLine& line : c.state().details.lastDocument)
             reading.records.push_back(lineRecord(line));
@@ -97,32 +85,25 @@ int beginReadRecords(MethodContext& c) {
     } else {
         reading.records = runScript(c);
     }
-    std::lock_guard<std::mutex> lock(readingsMutex);
-    readings[&c.device] = std::move(reading);
+    c.device.reading = std::move(reading);
     return 0;
 }
 
 // 0 when a record was read, 1 when there are no more.
 int readNextRecord(MethodContext& c) {
-    Record record;
-    {
-        std::lock_guard<std::mutex> lock(readingsMutex);
-        const auto it = readings.find(&c.device);
-        if (it == readings.end())
-            throw DeviceError(InvalidParameter, QStringLiteral("чтение записей не начато"));
-        Reading& reading = it->second;
-        if (reading.next >= reading.records.size())
-            return 1;
-        record = reading.records[reading.next++];
-    }
+    if (!c.device.reading)
+        throw DeviceError(InvalidParameter, QStringLiteral("чтение записей не начато"));
+    RecordReading& reading = *c.device.reading;
+    if (reading.next >= reading.records.size())
+        return 1;
+    Record record = reading.records[reading.next++];
     for (auto& [id, value] : record)
         c.setResult(id, std::move(value));
     return 0;
 }
 
 int endReadRecords(MethodContext& c) {
-    std::lock_guard<std::mutex> lock(readingsMutex);
-    readings.erase(&c.device);
+    c.device.reading.reset();
     return 0;
 }
 
