@@ -15,7 +15,7 @@ extern const wchar_t* const appImageName;     // Rendak.exe
 const size_t maxCommandLineLength = 32766;
 const size_t maxEnvironmentValueLength = 32766;
 
-// The program's directory by the shell's remove-file-spec rules ("C:\Dir\x.exe" -> "C:\Dir",
+// The program's directory, cut as the shell cuts a file name off a path ("C:\Dir\x.exe" -> "C:\Dir",
 // "C:\x.exe" -> "C:\"); nullopt when there is no file name to remove.
 std::optional<std::wstring> programDirectory(const std::wstring& programPath);
 

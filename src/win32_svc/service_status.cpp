@@ -40,7 +40,7 @@ void setStatusHandle(SERVICE_STATUS_HANDLE handle) {
     std::lock_guard<std::mutex> lock(statusLock);
     statusHandle = handle;
     serviceStatus.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
-    serviceStatus.dwServiceSpecificExitCode = 0;
+    // The service's own exit code field stays 0, as value-initialised.
 }
 
 void reportStatus(DWORD state, DWORD exitCode, DWORD waitHint) {

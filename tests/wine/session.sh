@@ -5,9 +5,12 @@
 # As a command (the ctest fixtures use it):   session.sh setup|teardown <prefix dir>
 # As a library (source it):                   wine_session_start / wine_session_stop <prefix dir>
 # Needs WINE_HARNESS_BIN: the directory holding keepalive.exe.
-# The template lives beside the prefix (<dir>/../template-prefix); every path stays in the build dir.
+# One template serves every prefix of a build: $WINE_TEMPLATE_PREFIX, by default
+# <build dir>/wine/template-prefix (found from WINE_HARNESS_BIN = <build dir>/tests/wine).
 
-wine_template_dir() { echo "$(dirname "$1")/template-prefix"; }
+wine_template_dir() {
+    echo "${WINE_TEMPLATE_PREFIX:-$(cd "$WINE_HARNESS_BIN/../.." && pwd)/wine/template-prefix}"
+}
 
 # Makes the template prefix once (wineboot takes ~15 s); later runs copy it (~2 s).
 wine_template_ensure() {
