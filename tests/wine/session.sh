@@ -70,6 +70,7 @@ wine_session_start() {
     template=$(wine_template_dir "$prefix")
     wine_session_kill "$prefix"
     rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
     cp -a "$template" "$prefix"
     rm -f "$prefix/.complete"
     mkdir -p "$prefix/drive_c/ci"
