@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <aclapi.h>
 #include <sddl.h>
 #include <sys/utime.h>
 
@@ -16,6 +17,7 @@
 #include "service_log.h"
 #include "service_status.h"
 #include "watchdog.h"
+#include "win32_handles.h"
 
 namespace {
 
@@ -116,10 +118,34 @@ TEST_F(DirectoryTest, MissingParentFailsThroughTheLongPathRetry) {
     EXPECT_NE(out.find("\\no\\such\\parent) failed with 3\n"), std::string::npos) << out;
 }
 
-TEST_F(DirectoryTest, RestrictedSecurityCreatesTheFolder) {
-    RestrictedFolderSecurity security;
-    ASSERT_NE(security.attributes(), nullptr);
-    EXPECT_TRUE(makeDirectory("restricted", security.attributes()));
+// SYSTEM and Administrators have full control; Everyone may read, list and traverse; all three
+// entries pass to files and sub-folders.
+void expectRestrictedDacl(PACL dacl, bool readBackUnderWine = false) {
+    ASSERT_NE(dacl, nullptr);
+    ASSERT_EQ(dacl->AceCount, 3);
+    struct Expected {
+        WELL_KNOWN_SID_TYPE sid;
+        DWORD mask;
+    } expected[] = {{WinLocalSystemSid, FILE_ALL_ACCESS},
+                    {WinBuiltinAdministratorsSid, FILE_ALL_ACCESS},
+                    {WinWorldSid, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE}};
+    const DWORD writeRights = FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* raw = nullptr;
+        ASSERT_TRUE(GetAce(dacl, i, &raw));
+        auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(raw);
+        EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+        EXPECT_EQ(ace->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
+                  OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+        EXPECT_EQ(ace->Mask, expected[i].mask) << "entry " << i;
+        EXPECT_EQ(ace->Mask & writeRights, i < 2 ? writeRights : 0u) << "entry " << i;
+        BYTE sid[SECURITY_MAX_SID_SIZE];
+        DWORD size = sizeof sid;
+        ASSERT_TRUE(CreateWellKnownSid(expected[i].sid, nullptr, sid, &size));
+        if (i == 1 && readBackUnderWine)
+            continue; // Wine reads the Administrators entry of a file back as its own user
+        EXPECT_TRUE(EqualSid(&ace->SidStart, sid)) << "entry " << i;
+    }
 }
 
 TEST(FolderSecurity, OnlySystemAndAdministratorsWriteEveryoneReads) {
@@ -133,29 +159,21 @@ TEST(FolderSecurity, OnlySystemAndAdministratorsWriteEveryoneReads) {
     PACL dacl = nullptr;
     ASSERT_TRUE(GetSecurityDescriptorDacl(security.descriptor(), &present, &dacl, &defaulted));
     ASSERT_TRUE(present);
-    ASSERT_EQ(dacl->AceCount, 3);
+    expectRestrictedDacl(dacl);
+}
 
-    struct Expected {
-        WELL_KNOWN_SID_TYPE sid;
-        DWORD mask;
-    } expected[] = {{WinLocalSystemSid, FILE_ALL_ACCESS},
-                    {WinBuiltinAdministratorsSid, FILE_ALL_ACCESS},
-                    {WinWorldSid, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE}};
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        void* raw = nullptr;
-        ASSERT_TRUE(GetAce(dacl, i, &raw));
-        auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(raw);
-        EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
-        EXPECT_EQ(ace->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE),
-                  OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
-        EXPECT_EQ(ace->Mask, expected[i].mask) << "entry " << i;
-        BYTE sid[SECURITY_MAX_SID_SIZE];
-        DWORD size = sizeof sid;
-        ASSERT_TRUE(CreateWellKnownSid(expected[i].sid, nullptr, sid, &size));
-        EXPECT_TRUE(EqualSid(&ace->SidStart, sid)) << "entry " << i;
-        EXPECT_EQ(ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC),
-                  i < 2 ? DWORD(FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | WRITE_DAC) : 0u);
-    }
+TEST_F(DirectoryTest, RestrictedFolderKeepsExactlyItsEntries) {
+    RestrictedFolderSecurity security;
+    ASSERT_NE(security.attributes(), nullptr);
+    ASSERT_TRUE(makeDirectory("restricted", security.attributes()));
+    PSECURITY_DESCRIPTOR stored = nullptr;
+    PACL dacl = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(L"restricted", SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &dacl, nullptr, &stored),
+              DWORD(ERROR_SUCCESS));
+    UniqueLocalMemory holder(stored);
+    const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    expectRestrictedDacl(dacl, underWine); // nothing inherited from the parent folder
 }
 
 // ---- bridge command and search path
