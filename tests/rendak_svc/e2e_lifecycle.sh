@@ -7,6 +7,11 @@ trap cleanup_service EXIT
 install_programs
 install_service
 
+# A data folder that exists already keeps its security (here: everyone may write, mode 777).
+mkdir -p "$DATA_DIR" && chmod 777 "$DATA_DIR"
+open_dacl=$(svcprobe dacl "$DATA_DIR_WIN")
+assert_contains "$open_dacl" "(A;OICI;0x1301ff;;;WD)" "DACL of the folder made beforehand"
+
 status=$(start_service)
 assert_contains "$status" "STATE=RUNNING" "status"
 assert_contains "$status" "CHECKPOINT=0 WAITHINT=0 CONTROLS=1" "RUNNING status"
@@ -18,6 +23,8 @@ wait_file "$DATA_DIR/bridge-path.txt"
 assert_eq "$(tr -d '\r' <"$DATA_DIR/bridge-cwd.txt")" "$DATA_DIR_WIN" "bridge script's current directory"
 search_path=$(tr -d '\r' <"$DATA_DIR/bridge-path.txt")
 [[ $search_path == "$PROGRAM_DIR_WIN;"?* ]] || fail "search path does not start with the program directory: $search_path"
+
+assert_eq "$(svcprobe dacl "$DATA_DIR_WIN")" "$open_dacl" "DACL of the existing data folder"
 
 log=$(newest_log)
 [ -n "$log" ] || fail "no log file in $DATA_DIR/log"

@@ -5,9 +5,12 @@
 //   svcprobe remove <service>                stops (waiting up to 10 s) and deletes, ignoring errors
 //   svcprobe config <service>                BINARY=... START=... TYPE=...
 //   svcprobe procs <image name>              "<pid> <image>" for every process of that image name
+//   svcprobe dacl <path>                     the DACL of a file or folder in SDDL form
 // Exit codes: 0 success, 1 failure or time-out, 2 usage.
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -82,16 +85,38 @@ bool waitFor(SC_HANDLE service, DWORD wanted, DWORD timeoutMs, SERVICE_STATUS_PR
     }
 }
 
+int printDacl(const wchar_t* path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD error = GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                              nullptr, nullptr, nullptr, &descriptor);
+    if (error != ERROR_SUCCESS) {
+        printf("GetNamedSecurityInfo failed (%lu)\n", error);
+        return 1;
+    }
+    LPWSTR text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
+                                                              DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        LocalFree(descriptor);
+        return failed("ConvertSecurityDescriptorToStringSecurityDescriptor");
+    }
+    printf("%ls\n", text);
+    LocalFree(text);
+    LocalFree(descriptor);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: svcprobe <query|wait|start|stop|delete|remove|config|procs> <name> ...\n");
+        fprintf(stderr, "usage: svcprobe <query|wait|start|stop|delete|remove|config|procs|dacl> <name> ...\n");
         return 2;
     }
     const std::wstring verb = argv[1];
     if (verb == L"procs")
         return listProcesses(argv[2]);
+    if (verb == L"dacl")
+        return printDacl(argv[2]);
 
     ScHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
     if (!manager.h)
