@@ -50,8 +50,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     const int runs = _wtoi(argv[2]);
     SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
-    SC_HANDLE service = manager ? OpenServiceW(manager, argv[1], SERVICE_START | SERVICE_STOP |
-                                                                     SERVICE_QUERY_STATUS)
+    SC_HANDLE service = manager ? OpenServiceW(manager, argv[1],
+                                               SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS)
                                 : nullptr;
     if (!service) {
         fprintf(stderr, "cannot open service %ls (%lu)\n", argv[1], GetLastError());
@@ -68,12 +68,14 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(300); // let the service settle (Rendak-svc starts its bridge script)
         SERVICE_STATUS status{};
         t0 = nowMs();
-        if (!ControlService(service, SERVICE_CONTROL_STOP, &status) || !waitFor(service, SERVICE_STOPPED, 30000)) {
+        if (!ControlService(service, SERVICE_CONTROL_STOP, &status) ||
+            !waitFor(service, SERVICE_STOPPED, 30000)) {
             fprintf(stderr, "run %d: stop failed (%lu)\n", run, GetLastError());
             return 1;
         }
         const double stopped = nowMs() - t0;
-        printf("%ls run %d: start->RUNNING %.1f ms, stop->STOPPED %.1f ms\n", argv[1], run, started, stopped);
+        printf("%ls run %d: start->RUNNING %.1f ms, stop->STOPPED %.1f ms\n", argv[1], run, started,
+               stopped);
         starts.push_back(started);
         stops.push_back(stopped);
         Sleep(300); // the process ends after its STOPPED report

@@ -20,8 +20,8 @@ namespace {
 
 const int usageExitCode = 5;
 
-HANDLE stopEvent = nullptr;    // set by the control handler, waited on by serviceMain
-HANDLE handlerDone = nullptr;  // set when the stop handler has made its last report
+HANDLE stopEvent = nullptr;   // set by the control handler, waited on by serviceMain
+HANDLE handlerDone = nullptr; // set when the stop handler has made its last report
 const DWORD handlerGraceMs = 5000;
 
 void installService() {
@@ -36,10 +36,10 @@ void installService() {
         return;
     }
     const std::wstring binaryPath = quotedBinaryPath(*programPath);
-    UniqueServiceHandle service(CreateServiceW(manager.get(), serviceName, serviceName, SERVICE_ALL_ACCESS,
-                                               SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
-                                               SERVICE_ERROR_NORMAL, binaryPath.c_str(), nullptr,
-                                               nullptr, nullptr, nullptr, nullptr));
+    UniqueServiceHandle service(
+        CreateServiceW(manager.get(), serviceName, serviceName, SERVICE_ALL_ACCESS,
+                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                       binaryPath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
     if (!service) {
         printf("CreateService failed (%d)\n", static_cast<int>(GetLastError()));
         return;
@@ -47,7 +47,8 @@ void installService() {
     printf("Service installed successfully\n");
     RecoverySettings recovery;
     fillRecoverySettings(recovery);
-    if (!ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS, &recovery.failureActions))
+    if (!ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS,
+                               &recovery.failureActions))
         printf("ChangeServiceConfig2 failed (%d)\n", static_cast<int>(GetLastError()));
 }
 
@@ -115,7 +116,8 @@ int run(int argc, char** argv) {
         installService();
         return 0;
     case EntryMode::Usage:
-        printf("This program should be installed as system service. Use 'install' option:\n%s install\n",
+        printf("This program should be installed as system service. Use 'install' option:\n%s "
+               "install\n",
                argv[0]);
         return usageExitCode;
     case EntryMode::Dispatch:

@@ -25,7 +25,8 @@ std::wstring bridgeCommand(const std::wstring& directory) {
     return L"cmd.exe /C \"" + directory + L"\\" + bridgeScriptName + L"\"";
 }
 
-std::optional<std::wstring> extendedSearchPath(const std::wstring& directory, const std::wstring& oldPath) {
+std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,
+                                               const std::wstring& oldPath) {
     if (oldPath.empty())
         return std::nullopt;
     std::wstring newPath = directory + L";" + oldPath;
@@ -95,8 +96,8 @@ void startHidden(const std::wstring& interpreter, std::wstring command) {
     startup.hStdOutput = nullDevice.get();
     startup.hStdError = nullDevice.get();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
         printf("CreateProcess failed (%d)\n", static_cast<int>(GetLastError()));
         fflush(stdout);
         return;

@@ -15,8 +15,8 @@ extern const wchar_t* const appImageName;     // Rendak.exe
 const size_t maxCommandLineLength = 32766;
 const size_t maxEnvironmentValueLength = 32766;
 
-// The program's directory, cut as the shell cuts a file name off a path ("C:\Dir\x.exe" -> "C:\Dir",
-// "C:\x.exe" -> "C:\"); nullopt when there is no file name to remove.
+// The program's directory, cut as the shell cuts a file name off a path ("C:\Dir\x.exe" ->
+// "C:\Dir", "C:\x.exe" -> "C:\"); nullopt when there is no file name to remove.
 std::optional<std::wstring> programDirectory(const std::wstring& programPath);
 
 // cmd.exe /C "<dir>\Rendak-from-svc.bat"
@@ -24,7 +24,8 @@ std::wstring bridgeCommand(const std::wstring& directory);
 
 // "<dir>;<old>" when the old value is set and the result fits an environment variable; nullopt
 // when the search path is left as it is.
-std::optional<std::wstring> extendedSearchPath(const std::wstring& directory, const std::wstring& oldPath);
+std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,
+                                               const std::wstring& oldPath);
 
 // cmd.exe in the system directory: the service's current directory is no place to search for it.
 std::optional<std::wstring> systemCommandInterpreter();

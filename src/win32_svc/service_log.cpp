@@ -49,7 +49,8 @@ std::string logFileName(const std::string& startTime, const std::string& role) {
     return "log//" + startTime + "_" + role + ".log";
 }
 
-LongDirectoryPath longDirectoryPath(const std::string& utf8Path, const std::wstring& currentDirectory) {
+LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
+                                    const std::wstring& currentDirectory) {
     std::wstring text = L"\\\\?\\";
     if (utf8Path.find(':') == std::string::npos) {
         text += currentDirectory;
@@ -79,7 +80,8 @@ bool makeDirectory(const std::string& utf8Path, SECURITY_ATTRIBUTES* security) {
     if (CreateDirectoryW(wide->c_str(), security))
         return true;
     const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_BAD_PATHNAME || error == ERROR_ACCESS_DENIED)
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_BAD_PATHNAME ||
+        error == ERROR_ACCESS_DENIED)
         return false;
     return makeDirectoryLong(utf8Path, security);
 }
@@ -96,7 +98,8 @@ bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* securit
         return true;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS) {
-        printf("crdL2(%s) failed with %i\n", wideToUtf8(path.text).c_str(), static_cast<int>(error));
+        printf("crdL2(%s) failed with %i\n", wideToUtf8(path.text).c_str(),
+               static_cast<int>(error));
         fflush(stdout);
     }
     return false;
@@ -158,8 +161,9 @@ bool redirectStdoutToFile(const std::string& fileName) {
     fflush(stdout);
     // A service's standard output has no descriptor, and the C runtime will not reopen such a
     // stream: give it descriptor 1 on the log file first, then reopen the stream on the same file.
-    const int fd = _wopen(wideName->c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_TEXT | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(wideName->c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_TEXT | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
     if (fd < 0)
         return false;
     if (fd != 1) {
@@ -170,6 +174,7 @@ bool redirectStdoutToFile(const std::string& fileName) {
     if (!_wfreopen(wideName->c_str(), L"a", stdout))
         return false;
     // Programs the service starts must not hold the log open.
-    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))),
+                         HANDLE_FLAG_INHERIT, 0);
     return true;
 }

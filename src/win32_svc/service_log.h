@@ -22,7 +22,8 @@ struct LongDirectoryPath {
     enum class Kind { Create, DriveRoot, BadText } kind;
     std::wstring text;
 };
-LongDirectoryPath longDirectoryPath(const std::string& utf8Path, const std::wstring& currentDirectory);
+LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
+                                    const std::wstring& currentDirectory);
 
 // Creates one directory (path read as UTF-8); false when it exists already or cannot be made.
 // `security` null means the default security of the parent.
@@ -49,7 +50,8 @@ extern const wchar_t* const restrictedFolderSddl;
 std::optional<std::wstring> commonDataFolder();
 
 // Creates the data folder and its "log" folder, makes the data folder current and sends standard
-// output to a new log file. False (and nothing done) when there is no common application data folder.
+// output to a new log file. False (and nothing done) when there is no common application data
+// folder.
 bool setUpDataFolderAndLog();
 
 // Reopens standard output on `fileName` in append text mode; also works for a service process,

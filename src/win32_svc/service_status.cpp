@@ -69,5 +69,6 @@ void reportErrorEvent(const char* functionName, DWORD error) {
     _snwprintf_s(text, _countof(text), _TRUNCATE, L"%ls failed with %d", function.c_str(),
                  static_cast<int>(error));
     const wchar_t* strings[2] = {serviceName, text};
-    ReportEventW(source.get(), EVENTLOG_ERROR_TYPE, 0, errorEventId, nullptr, 2, 0, strings, nullptr);
+    ReportEventW(source.get(), EVENTLOG_ERROR_TYPE, 0, errorEventId, nullptr, 2, 0, strings,
+                 nullptr);
 }

@@ -10,9 +10,9 @@ extern const wchar_t* const serviceName; // Rendak-svc
 // Controls the service accepts in a state: none while it starts, otherwise stop only.
 DWORD acceptedControls(DWORD state);
 
-// Applies one report to the record: stores state, exit code and wait hint, the accepted controls and
-// the check point (0 for RUNNING and STOPPED, otherwise the counter, which then advances). Nothing
-// changes once STOPPED is recorded: a late report must not bring a stopped service back.
+// Applies one report to the record: stores state, exit code and wait hint, the accepted controls
+// and the check point (0 for RUNNING and STOPPED, otherwise the counter, which then advances).
+// Nothing changes once STOPPED is recorded: a late report must not bring a stopped service back.
 bool applyStatusReport(SERVICE_STATUS& status, DWORD& checkPoint, DWORD state, DWORD exitCode,
                        DWORD waitHint);
 

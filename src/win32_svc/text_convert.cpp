@@ -10,8 +10,8 @@ std::optional<std::wstring> utf8ToWide(const std::string& text) {
     if (size <= 0)
         return std::nullopt;
     std::wstring wide(static_cast<size_t>(size), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                            wide.data(), size) != size)
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                            static_cast<int>(text.size()), wide.data(), size) != size)
         return std::nullopt;
     return wide;
 }

@@ -35,7 +35,8 @@ bool watchdogExpired(const char* name, int seconds) {
     } else if (errno != ENOENT) {
         printf("Unexpected error in stat (1).\n");
     }
-    return heartbeatExpired(modificationTime, static_cast<std::int64_t>(std::time(nullptr)), seconds);
+    return heartbeatExpired(modificationTime, static_cast<std::int64_t>(std::time(nullptr)),
+                            seconds);
 }
 
 void deleteWatchdogFile(const char* name) {

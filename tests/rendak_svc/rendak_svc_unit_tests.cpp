@@ -65,14 +65,18 @@ TEST_P(LongDirectoryPathTest, Builds) {
 }
 
 const LongPathCase longPathCases[] = {
-    {"RelativeGetsCurrentDirectory", "log", L"C:\\data", LongDirectoryPath::Kind::Create, L"\\\\?\\C:\\data\\log"},
+    {"RelativeGetsCurrentDirectory", "log", L"C:\\data", LongDirectoryPath::Kind::Create,
+     L"\\\\?\\C:\\data\\log"},
     {"ForwardSlashesBecomeBackslashes", "a/b//c", L"C:\\data", LongDirectoryPath::Kind::Create,
      L"\\\\?\\C:\\data\\a\\b\\\\c"},
-    {"RootCurrentDirectoryGetsNoSecondSeparator", "log", L"C:\\", LongDirectoryPath::Kind::Create, L"\\\\?\\C:\\log"},
-    {"AbsoluteKeepsItsDrive", "D:\\x/y", L"C:\\data", LongDirectoryPath::Kind::Create, L"\\\\?\\D:\\x\\y"},
+    {"RootCurrentDirectoryGetsNoSecondSeparator", "log", L"C:\\", LongDirectoryPath::Kind::Create,
+     L"\\\\?\\C:\\log"},
+    {"AbsoluteKeepsItsDrive", "D:\\x/y", L"C:\\data", LongDirectoryPath::Kind::Create,
+     L"\\\\?\\D:\\x\\y"},
     {"DriveRootNeedsNothing", "C:\\", L"C:\\data", LongDirectoryPath::Kind::DriveRoot, L""},
     {"BareDriveNeedsNothing", "C:", L"C:\\data", LongDirectoryPath::Kind::DriveRoot, L""},
-    {"Utf8IsDecoded", "\xd0\xbb\xd0\xbe\xd0\xb3", L"C:\\d", LongDirectoryPath::Kind::Create, L"\\\\?\\C:\\d\\\x043b\x043e\x0433"},
+    {"Utf8IsDecoded", "\xd0\xbb\xd0\xbe\xd0\xb3", L"C:\\d", LongDirectoryPath::Kind::Create,
+     L"\\\\?\\C:\\d\\\x043b\x043e\x0433"},
     {"InvalidUtf8IsRefused", "bad\xff", L"C:\\d", LongDirectoryPath::Kind::BadText, L""},
 };
 INSTANTIATE_TEST_SUITE_P(Paths, LongDirectoryPathTest, testing::ValuesIn(longPathCases),
@@ -168,11 +172,12 @@ TEST_F(DirectoryTest, RestrictedFolderKeepsExactlyItsEntries) {
     ASSERT_TRUE(makeDirectory("restricted", security.attributes()));
     PSECURITY_DESCRIPTOR stored = nullptr;
     PACL dacl = nullptr;
-    ASSERT_EQ(GetNamedSecurityInfoW(L"restricted", SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                    nullptr, &dacl, nullptr, &stored),
+    ASSERT_EQ(GetNamedSecurityInfoW(L"restricted", SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &stored),
               DWORD(ERROR_SUCCESS));
     UniqueLocalMemory holder(stored);
-    const bool underWine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    const bool underWine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     expectRestrictedDacl(dacl, underWine); // nothing inherited from the parent folder
 }
 
@@ -209,7 +214,8 @@ TEST(Bridge, CommandQuotesTheScriptPath) {
 }
 
 TEST(Bridge, SearchPathStartsWithTheProgramDirectory) {
-    EXPECT_EQ(extendedSearchPath(L"C:\\Svc", L"C:\\Windows").value_or(L"-"), L"C:\\Svc;C:\\Windows");
+    EXPECT_EQ(extendedSearchPath(L"C:\\Svc", L"C:\\Windows").value_or(L"-"),
+              L"C:\\Svc;C:\\Windows");
 }
 
 TEST(Bridge, EmptySearchPathStaysAsItIs) {
@@ -223,7 +229,8 @@ TEST(Bridge, SearchPathBeyondTheEnvironmentLimitIsNotCut) {
     EXPECT_EQ(extendedSearchPath(directory, fits)->size(), maxEnvironmentValueLength);
     EXPECT_FALSE(extendedSearchPath(directory, fits + L"x").has_value());
     // What the earlier 5,200-byte buffer refused is now taken whole.
-    EXPECT_EQ(extendedSearchPath(directory, std::wstring(6000, L'p'))->size(), 6000 + directory.size() + 1);
+    EXPECT_EQ(extendedSearchPath(directory, std::wstring(6000, L'p'))->size(),
+              6000 + directory.size() + 1);
 }
 
 TEST(Bridge, InterpreterIsTakenFromTheSystemDirectory) {
@@ -287,7 +294,8 @@ TEST(HeartbeatExpiry, ModificationTimeZeroIsUnarmed) {
 
 TEST_F(DirectoryTest, HeartbeatFileByItsModificationTime) {
     EXPECT_EQ(heartbeatFileName(wd_worker_name), "watchdog_worker.txt");
-    EXPECT_FALSE(watchdogExpired(wd_worker_name, workerTimeoutSeconds)) << "missing file never expires";
+    EXPECT_FALSE(watchdogExpired(wd_worker_name, workerTimeoutSeconds))
+        << "missing file never expires";
 
     touchWatchdogFile(wd_worker_name); // the writer's form: decimal seconds, no line end
     FILE* file = fopen("watchdog_worker.txt", "r");
@@ -367,8 +375,9 @@ struct EntryCase {
 class EntryModeTest : public testing::TestWithParam<EntryCase> {};
 TEST_P(EntryModeTest, Decides) {
     const EntryCase& c = GetParam();
-    EXPECT_EQ(static_cast<int>(entryMode(static_cast<int>(c.argv.size()), c.argv.data(), c.console)),
-              static_cast<int>(c.mode));
+    EXPECT_EQ(
+        static_cast<int>(entryMode(static_cast<int>(c.argv.size()), c.argv.data(), c.console)),
+        static_cast<int>(c.mode));
 }
 const EntryCase entryCases[] = {
     {"InstallLower", {"svc", "install"}, false, EntryMode::Install},

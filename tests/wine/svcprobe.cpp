@@ -1,11 +1,12 @@
 // The harness's window on Wine's SCM and process list, for test scripts:
-//   svcprobe query <service>                 STATE=... PID=... EXIT=... CHECKPOINT=... WAITHINT=... CONTROLS=...
-//   svcprobe wait <service> <STATE> <ms>     polls until the state is reached (exit 0) or the time is up (1)
-//   svcprobe start|stop|delete <service>     one SCM call; prints the failure as "<Function> failed (<code>)"
-//   svcprobe remove <service>                stops (waiting up to 10 s) and deletes, ignoring errors
-//   svcprobe config <service>                BINARY=... START=... TYPE=...
-//   svcprobe procs <image name>              "<pid> <image>" for every process of that image name
-//   svcprobe dacl <path>                     the DACL of a file or folder in SDDL form
+//   svcprobe query <service>                 STATE=... PID=... EXIT=... CHECKPOINT=... WAITHINT=...
+//   CONTROLS=... svcprobe wait <service> <STATE> <ms>     polls until the state is reached (exit 0)
+//   or the time is up (1) svcprobe start|stop|delete <service>     one SCM call; prints the failure
+//   as "<Function> failed (<code>)" svcprobe remove <service>                stops (waiting up to
+//   10 s) and deletes, ignoring errors svcprobe config <service>                BINARY=...
+//   START=... TYPE=... svcprobe procs <image name>              "<pid> <image>" for every process
+//   of that image name svcprobe dacl <path>                     the DACL of a file or folder in
+//   SDDL form
 // Exit codes: 0 success, 1 failure or time-out, 2 usage.
 #include <windows.h>
 
@@ -33,14 +34,22 @@ struct ScHandle {
 
 const wchar_t* stateName(DWORD state) {
     switch (state) {
-    case SERVICE_STOPPED: return L"STOPPED";
-    case SERVICE_START_PENDING: return L"START_PENDING";
-    case SERVICE_STOP_PENDING: return L"STOP_PENDING";
-    case SERVICE_RUNNING: return L"RUNNING";
-    case SERVICE_CONTINUE_PENDING: return L"CONTINUE_PENDING";
-    case SERVICE_PAUSE_PENDING: return L"PAUSE_PENDING";
-    case SERVICE_PAUSED: return L"PAUSED";
-    default: return L"UNKNOWN";
+    case SERVICE_STOPPED:
+        return L"STOPPED";
+    case SERVICE_START_PENDING:
+        return L"START_PENDING";
+    case SERVICE_STOP_PENDING:
+        return L"STOP_PENDING";
+    case SERVICE_RUNNING:
+        return L"RUNNING";
+    case SERVICE_CONTINUE_PENDING:
+        return L"CONTINUE_PENDING";
+    case SERVICE_PAUSE_PENDING:
+        return L"PAUSE_PENDING";
+    case SERVICE_PAUSED:
+        return L"PAUSED";
+    default:
+        return L"UNKNOWN";
     }
 }
 
@@ -67,7 +76,8 @@ int listProcesses(const wchar_t* image) {
         return failed("CreateToolhelp32Snapshot");
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
         if (_wcsicmp(entry.szExeFile, image) == 0)
             printf("%lu %ls\n", entry.th32ProcessID, entry.szExeFile);
     CloseHandle(snapshot);
@@ -87,15 +97,15 @@ bool waitFor(SC_HANDLE service, DWORD wanted, DWORD timeoutMs, SERVICE_STATUS_PR
 
 int printDacl(const wchar_t* path) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD error = GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                              nullptr, nullptr, nullptr, &descriptor);
+    const DWORD error = GetNamedSecurityInfoW(path, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                              nullptr, nullptr, nullptr, nullptr, &descriptor);
     if (error != ERROR_SUCCESS) {
         printf("GetNamedSecurityInfo failed (%lu)\n", error);
         return 1;
     }
     LPWSTR text = nullptr;
-    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1,
-                                                              DACL_SECURITY_INFORMATION, &text, nullptr)) {
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
         LocalFree(descriptor);
         return failed("ConvertSecurityDescriptorToStringSecurityDescriptor");
     }
@@ -109,7 +119,9 @@ int printDacl(const wchar_t* path) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: svcprobe <query|wait|start|stop|delete|remove|config|procs|dacl> <name> ...\n");
+        fprintf(
+            stderr,
+            "usage: svcprobe <query|wait|start|stop|delete|remove|config|procs|dacl> <name> ...\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -145,7 +157,8 @@ int wmain(int argc, wchar_t** argv) {
         return StartServiceW(service.h, 0, nullptr) ? 0 : failed("StartService");
     if (verb == L"stop") {
         SERVICE_STATUS plain{};
-        return ControlService(service.h, SERVICE_CONTROL_STOP, &plain) ? 0 : failed("ControlService");
+        return ControlService(service.h, SERVICE_CONTROL_STOP, &plain) ? 0
+                                                                       : failed("ControlService");
     }
     if (verb == L"delete")
         return DeleteService(service.h) ? 0 : failed("DeleteService");
@@ -166,7 +179,8 @@ int wmain(int argc, wchar_t** argv) {
             return failed("QueryServiceConfig");
         printf("BINARY=%ls\nSTART=%lu\nTYPE=%lu\nERRORCONTROL=%lu\nACCOUNT=%ls\nDISPLAY=%ls\n",
                config->lpBinaryPathName, config->dwStartType, config->dwServiceType,
-               config->dwErrorControl, config->lpServiceStartName ? config->lpServiceStartName : L"",
+               config->dwErrorControl,
+               config->lpServiceStartName ? config->lpServiceStartName : L"",
                config->lpDisplayName);
         return 0;
     }
