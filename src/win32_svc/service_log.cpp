@@ -124,30 +124,30 @@ RestrictedFolderSecurity::RestrictedFolderSecurity() {
     }
 }
 
-std::optional<std::wstring> commonDataFolder() {
-    wchar_t base[MAX_PATH];
-    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base)))
+std::optional<std::wstring> commonApplicationDataFolder() {
+    wchar_t folder[MAX_PATH];
+    if (FAILED(
+            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return std::nullopt;
-    std::wstring folder = base;
-    appendPathElement(folder, L"Corvane");
-    appendPathElement(folder, L"Rendak");
-    appendPathElement(folder, L"1.0");
-    return folder;
+    return std::wstring(folder);
 }
 
 bool setUpDataFolderAndLog() {
-    const std::optional<std::wstring> dataFolder = commonDataFolder();
-    if (!dataFolder)
+    const std::optional<std::wstring> base = commonApplicationDataFolder();
+    if (!base)
         return false;
     // The bridge script runs as LocalSystem with the data folder as its current directory, so
     // ordinary users must not be able to plant files there. Folders that exist keep their security.
     RestrictedFolderSecurity restricted;
-    const std::wstring vendorFolder = dataFolder->substr(0, dataFolder->rfind(L'\\'));
-    makeDirectory(wideToUtf8(vendorFolder.substr(0, vendorFolder.rfind(L'\\'))));
-    makeDirectory(wideToUtf8(vendorFolder));
+    std::wstring folder = *base;
+    appendPathElement(folder, L"Corvane");
+    makeDirectory(wideToUtf8(folder));
+    appendPathElement(folder, L"Rendak");
+    makeDirectory(wideToUtf8(folder));
+    appendPathElement(folder, L"1.0");
     if (restricted.attributes())
-        makeDirectory(wideToUtf8(*dataFolder), restricted.attributes());
-    SetCurrentDirectoryW(dataFolder->c_str());
+        makeDirectory(wideToUtf8(folder), restricted.attributes());
+    SetCurrentDirectoryW(folder.c_str());
     if (restricted.attributes())
         makeDirectory("log", restricted.attributes());
     redirectStdoutToFile(logFileName(timeText("%Y-%m-%d_%H-%M-%S"), processRole));

@@ -45,13 +45,12 @@ private:
 };
 extern const wchar_t* const restrictedFolderSddl;
 
-// The data folder <common application data>\Corvane\Rendak\1.0; nullopt when the common
-// application data folder is unknown.
-std::optional<std::wstring> commonDataFolder();
+// The machine's common application data folder (its current value); nullopt when unknown.
+std::optional<std::wstring> commonApplicationDataFolder();
 
-// Creates the data folder and its "log" folder, makes the data folder current and sends standard
-// output to a new log file. False (and nothing done) when there is no common application data
-// folder.
+// Creates the data folder <common application data>\Corvane\Rendak\1.0 and its "log" folder, makes
+// the data folder current and sends standard output to a new log file. False (and nothing done)
+// when there is no common application data folder.
 bool setUpDataFolderAndLog();
 
 // Reopens standard output on `fileName` in append text mode; also works for a service process,

@@ -1,5 +1,6 @@
 #include "text_convert.h"
 
+#include <algorithm>
 #include <vector>
 
 std::optional<std::wstring> utf8ToWide(const std::string& text) {
@@ -32,7 +33,8 @@ std::string wideToUtf8(const std::wstring& text) {
 std::optional<std::wstring> ownProgramPath() {
     // GetModuleFileName cuts a path that does not fit and says so only through the error code, so
     // grow the buffer up to the longest path Windows knows instead of working with a cut path.
-    for (DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
+    const DWORD longestPath = 32768;
+    for (DWORD capacity = MAX_PATH;; capacity = std::min(capacity * 2, longestPath)) {
         std::vector<wchar_t> buffer(capacity);
         SetLastError(ERROR_SUCCESS);
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), capacity);
@@ -40,7 +42,9 @@ std::optional<std::wstring> ownProgramPath() {
             return std::nullopt;
         if (length < capacity && GetLastError() != ERROR_INSUFFICIENT_BUFFER)
             return std::wstring(buffer.data(), length);
+        if (capacity == longestPath) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return std::nullopt;
+        }
     }
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return std::nullopt;
 }
