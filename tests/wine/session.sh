@@ -4,7 +4,7 @@
 #
 # As a command (the ctest fixtures use it):   session.sh setup|teardown <prefix dir>
 # As a library (source it):                   wine_session_start / wine_session_stop <prefix dir>
-# Needs WINE_HARNESS_BIN: the directory holding keepalive.exe.
+# Needs WINE_HARNESS_BIN: the directory holding keepalive.exe. Safe under `set -e`.
 # One template serves every prefix of a build: $WINE_TEMPLATE_PREFIX, by default
 # <build dir>/wine/template-prefix (found from WINE_HARNESS_BIN = <build dir>/tests/wine).
 
@@ -56,9 +56,8 @@ wine_prefix_processes() {
 wine_session_kill() {
     local prefix=$1
     [ -d "$prefix" ] || return 0
-    WINEPREFIX=$prefix wineserver -k 2>/dev/null
-    WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null
-    return 0
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
 }
 
 # Fresh prefix from the template, keep-alive started as the session's first Wine process (its
@@ -94,8 +93,8 @@ wine_session_stop() {
     rm -f "$prefix/drive_c/ci/alive"
     if ! WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null; then
         echo "Wine session did not end within 10 s; killing it" >&2
-        WINEPREFIX=$prefix wineserver -k 2>/dev/null
-        WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+        WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null || true
     fi
     sleep 0.2
     left=$(wine_prefix_processes "$prefix")
