@@ -16,6 +16,7 @@
 #include "service_entry.h"
 #include "service_log.h"
 #include "service_status.h"
+#include "text_convert.h"
 #include "watchdog.h"
 #include "win32_handles.h"
 
@@ -43,6 +44,35 @@ TEST(LogFile, TimeTextsUseLocalTime) {
 
 TEST(LogFile, TimeTextTooLongIsEmptyNotOverrun) {
     EXPECT_EQ(timeText(std::string(100, 'x').c_str(), 0), "");
+}
+
+// Each run reopens standard output on the same file name (two starts in one second); the
+// second run must add to the file, not replace it. Runs in child processes.
+TEST(LogFile, RedirectionAppends) {
+    // A death-test child runs this body again up to its statement: only the parent starts afresh.
+    const bool inChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::string name = wideToUtf8(temp) + "rendak-append-test.log";
+    if (!inChild)
+        DeleteFileW(utf8ToWide(name)->c_str());
+    for (const char* line : {"first run", "second run"}) {
+        EXPECT_EXIT(
+            {
+                if (!redirectStdoutToFile(name))
+                    std::exit(1);
+                printf("%s\n", line);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    FILE* file = fopen(name.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char text[100] = {};
+    const size_t length = fread(text, 1, sizeof text - 1, file);
+    fclose(file);
+    DeleteFileW(utf8ToWide(name)->c_str());
+    EXPECT_EQ(std::string(text, length), "first run\nsecond run\n");
 }
 
 // ---- makeDirectoryLong's path
