@@ -100,8 +100,8 @@ void WINAPI serviceMain(DWORD, LPWSTR*) {
     if (done)
         WaitForSingleObject(done.get(), handlerGraceMs);
     reportStatus(SERVICE_STOPPED, 0, 0);
+    // Both events stay open for the process's last moments: the handler may still be using them.
     done.release();
-    // The handle stays open: the control handler may still be about to set it.
     event.release();
 }
 
