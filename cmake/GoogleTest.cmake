@@ -11,4 +11,6 @@ if(NOT TARGET gtest)
     set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
     add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL)
 endif()
-include(GoogleTest)
+# The name is shared with CMake's own module (gtest_discover_tests): include that one by path, since
+# this folder comes first on CMAKE_MODULE_PATH.
+include(${CMAKE_ROOT}/Modules/GoogleTest.cmake)

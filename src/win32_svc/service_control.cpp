@@ -107,6 +107,10 @@ void startAndWait(ServiceControlApi& api, SC_HANDLE service, const MessageSink& 
         api.sleep(pollInterval(status.dwWaitHint));
         if (!queryOrReport(api, service, status, print))
             return;
+        // A stopped service reports check point 0 and wait hint 0: without this test its stop
+        // would read as a timeout.
+        if (status.dwCurrentState != SERVICE_STOP_PENDING)
+            break;
         if (status.dwCheckPoint > checkPoint) {
             startTick = api.tickCount();
             checkPoint = status.dwCheckPoint;
