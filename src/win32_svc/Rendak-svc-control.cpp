@@ -22,8 +22,7 @@ void doStop(const std::wstring& serviceName, const MessageSink& print) {
                             SERVICE_STOP | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS,
                             session, print))
         return;
-    stopAndWait(systemServiceControl(), session.scm.get(), session.service.get(), startTick,
-                print);
+    stopAndWait(systemServiceControl(), session.scm.get(), session.service.get(), startTick, print);
 }
 
 void doDacl(const std::wstring& serviceName, const MessageSink& print) {
@@ -88,8 +87,8 @@ void doDacl(const std::wstring& serviceName, const MessageSink& print) {
 const ToolDefinition controlTool{
     L"ERROR: Incorrect number of arguments\n\n",
     {L"Description:\n", L"\tCommand-line tool that controls a service.\n\n", L"Usage:\n",
-     L"\tsvccontrol [command] [service_name]\n\n", L"\t[command]\n", L"\t  start\n",
-     L"\t  dacl\n", L"\t  stop\n"},
+     L"\tsvccontrol [command] [service_name]\n\n", L"\t[command]\n", L"\t  start\n", L"\t  dacl\n",
+     L"\t  stop\n"},
     {{L"start", doStart}, {L"dacl", doDacl}, {L"stop", doStop}},
 };
 

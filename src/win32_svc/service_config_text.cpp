@@ -4,8 +4,12 @@
 
 namespace {
 
-const wchar_t* orEmpty(const wchar_t* text) { return text != nullptr ? text : L""; }
-bool hasText(const wchar_t* text) { return text != nullptr && text[0] != L'\0'; }
+const wchar_t* orEmpty(const wchar_t* text) {
+    return text != nullptr ? text : L"";
+}
+bool hasText(const wchar_t* text) {
+    return text != nullptr && text[0] != L'\0';
+}
 
 } // namespace
 

@@ -221,8 +221,8 @@ bool stopDependents(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service) {
         return false;
 
     for (DWORD i = 0; i < count; ++i) {
-        SC_HANDLE opened = api.openService(scm, dependents[i].lpServiceName,
-                                           SERVICE_STOP | SERVICE_QUERY_STATUS);
+        SC_HANDLE opened =
+            api.openService(scm, dependents[i].lpServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS);
         if (opened == nullptr)
             return false;
         DependentHandle dependent(api, opened);

@@ -7,7 +7,7 @@
 #include <string>
 
 struct ServiceSession {
-    UniqueServiceHandle scm;     // declared first, so closed after the service
+    UniqueServiceHandle scm; // declared first, so closed after the service
     UniqueServiceHandle service;
 };
 

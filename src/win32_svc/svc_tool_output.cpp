@@ -39,8 +39,8 @@ void writeToStdout(const std::wstring& text) {
     if (size <= 0)
         return;
     std::vector<char> bytes(static_cast<size_t>(size));
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
+                        nullptr, nullptr);
     fwrite(bytes.data(), 1, bytes.size(), stdout);
     fflush(stdout);
 }

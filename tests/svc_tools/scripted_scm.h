@@ -36,12 +36,12 @@ public:
     static inline const SC_HANDLE kScm = reinterpret_cast<SC_HANDLE>(0x10);
     static inline const SC_HANDLE kService = reinterpret_cast<SC_HANDLE>(0x20);
 
-    ScriptedService service;                        // the one the command works on
+    ScriptedService service; // the one the command works on
     std::map<std::wstring, ScriptedService> dependents;
-    std::vector<std::wstring> dependentOrder;       // as the SCM enumerates them
-    DWORD enumError = 0;                            // other than "more data"
+    std::vector<std::wstring> dependentOrder; // as the SCM enumerates them
+    DWORD enumError = 0;                      // other than "more data"
     DWORD startError = 0;
-    DWORD queryCost = 0;                            // ms a status query takes
+    DWORD queryCost = 0; // ms a status query takes
     DWORD now = kStartTick;
 
     std::vector<std::wstring> journal; // "query svc", "stop A", "open A 0x24", ...

@@ -16,8 +16,8 @@ struct ConfigCase {
     DWORD tag;
     const wchar_t* dependencies; // null-separated, ended by an empty name
     const wchar_t* description;
-    std::wstring lines;          // after the six fixed ones
-    std::wstring fixedLines;     // the type lines, when a row checks their format
+    std::wstring lines;      // after the six fixed ones
+    std::wstring fixedLines; // the type lines, when a row checks their format
 };
 
 class ConfigText : public testing::TestWithParam<ConfigCase> {};
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"Described", 0x10, 3, 1, L"", 0, L"\0", L"Corvane Pelmar service",
                    L"  Description: Corvane Pelmar service\n", L""},
         ConfigCase{"EmptyDescriptionIsLeftOut", 0x10, 3, 1, L"", 0, L"\0", L"", L"", L""},
-        ConfigCase{"GroupTagAndFirstOfTwoDependencies", 0x10, 3, 1, L"Rendak group", 7,
-                   L"A\0B\0", L"Corvane Pelmar service",
+        ConfigCase{"GroupTagAndFirstOfTwoDependencies", 0x10, 3, 1, L"Rendak group", 7, L"A\0B\0",
+                   L"Corvane Pelmar service",
                    L"  Description: Corvane Pelmar service\n  Load order group: Rendak group\n"
                    L"  Tag ID: 7\n  Dependencies: A\n",
                    L""},

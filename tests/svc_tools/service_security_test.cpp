@@ -23,9 +23,9 @@ TEST(GuestAccessEntry, GrantsStartStopReadControlAndQueryStatus) {
 
 TEST(GuestAccessEntry, NeverGrantsDeleteOrAnyChange) {
     const DWORD rights = guestAccessEntry().grfAccessPermissions;
-    for (DWORD forbidden : {DWORD{DELETE}, DWORD{WRITE_DAC}, DWORD{WRITE_OWNER},
-                            DWORD{SERVICE_CHANGE_CONFIG}, DWORD{SERVICE_PAUSE_CONTINUE},
-                            DWORD{SERVICE_USER_DEFINED_CONTROL}})
+    for (DWORD forbidden :
+         {DWORD{DELETE}, DWORD{WRITE_DAC}, DWORD{WRITE_OWNER}, DWORD{SERVICE_CHANGE_CONFIG},
+          DWORD{SERVICE_PAUSE_CONTINUE}, DWORD{SERVICE_USER_DEFINED_CONTROL}})
         EXPECT_EQ(rights & forbidden, 0u) << std::hex << "right 0x" << forbidden;
 }
 

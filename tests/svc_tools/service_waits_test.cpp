@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(WaitHints, PollInterval,
                                          PollCase{100000, 10000}, PollCase{200000, 10000},
                                          PollCase{0xFFFFFFFF, 10000}));
 
-// --- start ----------------------------------------------------------------------------------------
+// --- start
+// ----------------------------------------------------------------------------------------
 
 struct StartCase {
     const char* name;
@@ -81,37 +82,62 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"StoppedServiceStartsWhileCheckPointGrows",
                   {status(SERVICE_STOPPED), status(SERVICE_START_PENDING, 1, 3000),
                    status(SERVICE_START_PENDING, 2, 3000), status(SERVICE_RUNNING)},
-                  0, kStarted, {1000, 1000}, true},
+                  0,
+                  kStarted,
+                  {1000, 1000},
+                  true},
         StartCase{"RunningServiceIsLeftAlone",
                   {status(SERVICE_RUNNING)},
-                  0, {L"Cannot start the service because it is already running\n"}, {}, false},
+                  0,
+                  {L"Cannot start the service because it is already running\n"},
+                  {},
+                  false},
         StartCase{"StartPendingCountsAsRunning",
                   {status(SERVICE_START_PENDING, 1, 3000)},
-                  0, {L"Cannot start the service because it is already running\n"}, {}, false},
+                  0,
+                  {L"Cannot start the service because it is already running\n"},
+                  {},
+                  false},
         StartCase{"PausedCountsAsRunning",
                   {status(SERVICE_PAUSED)},
-                  0, {L"Cannot start the service because it is already running\n"}, {}, false},
+                  0,
+                  {L"Cannot start the service because it is already running\n"},
+                  {},
+                  false},
         StartCase{"EarlierStopIsWaitedForThenStarted",
                   {status(SERVICE_STOP_PENDING, 1, 5000), status(SERVICE_STOP_PENDING, 2, 5000),
                    status(SERVICE_STOPPED), status(SERVICE_RUNNING)},
-                  0, kStarted, {1000, 1000}, true},
+                  0,
+                  kStarted,
+                  {1000, 1000},
+                  true},
         // 5 s hint, no progress: after the sixth poll more than 5000 ms have passed.
         StartCase{"EarlierStopWithoutProgressTimesOut",
                   {status(SERVICE_STOP_PENDING, 1, 5000)},
-                  0, {L"Timeout waiting for service to stop\n"},
-                  {1000, 1000, 1000, 1000, 1000, 1000}, false},
+                  0,
+                  {L"Timeout waiting for service to stop\n"},
+                  {1000, 1000, 1000, 1000, 1000, 1000},
+                  false},
         StartCase{"EarlierStopWithWaitHintZeroTimesOutAfterOnePoll",
                   {status(SERVICE_STOP_PENDING, 1, 0)},
-                  0, {L"Timeout waiting for service to stop\n"}, {1000}, false},
+                  0,
+                  {L"Timeout waiting for service to stop\n"},
+                  {1000},
+                  false},
         StartCase{"EarlierStopPollsAtMostEveryTenSeconds",
                   {status(SERVICE_STOP_PENDING, 1, 200000), status(SERVICE_STOPPED),
                    status(SERVICE_RUNNING)},
-                  0, kStarted, {10000}, true},
+                  0,
+                  kStarted,
+                  {10000},
+                  true},
         // 3 s hint: the fourth poll without progress is past it. Growing check points restart
         // the clock, so a slow but progressing start is waited for.
         StartCase{"StartWithoutProgressGivesUpAfterTheWaitHint",
                   {status(SERVICE_STOPPED), status(SERVICE_START_PENDING, 1, 3000)},
-                  0, notStarted(SERVICE_START_PENDING, 0, 1, 3000), {1000, 1000, 1000, 1000},
+                  0,
+                  notStarted(SERVICE_START_PENDING, 0, 1, 3000),
+                  {1000, 1000, 1000, 1000},
                   true},
         StartCase{"GrowingCheckPointRestartsTheClock",
                   {status(SERVICE_STOPPED), status(SERVICE_START_PENDING, 1, 3000),
@@ -119,26 +145,46 @@ INSTANTIATE_TEST_SUITE_P(
                    status(SERVICE_START_PENDING, 1, 3000), status(SERVICE_START_PENDING, 2, 3000),
                    status(SERVICE_START_PENDING, 2, 3000), status(SERVICE_START_PENDING, 2, 3000),
                    status(SERVICE_RUNNING)},
-                  0, kStarted, std::vector<DWORD>(7, 1000), true},
+                  0,
+                  kStarted,
+                  std::vector<DWORD>(7, 1000),
+                  true},
         StartCase{"StartPendingWithWaitHintZeroGivesUpAfterOnePoll",
                   {status(SERVICE_STOPPED), status(SERVICE_START_PENDING, 1, 0)},
-                  0, notStarted(SERVICE_START_PENDING, 0, 1, 0), {1000}, true},
+                  0,
+                  notStarted(SERVICE_START_PENDING, 0, 1, 0),
+                  {1000},
+                  true},
         StartCase{"ServiceThatEndsDuringStartShowsItsExitCode",
                   {status(SERVICE_STOPPED), status(SERVICE_START_PENDING, 1, 3000),
                    status(SERVICE_STOPPED, 0, 0, 1067)},
-                  0, notStarted(SERVICE_STOPPED, 1067, 0, 0), {1000}, true},
+                  0,
+                  notStarted(SERVICE_STOPPED, 1067, 0, 0),
+                  {1000},
+                  true},
         StartCase{"FirstQueryFails",
                   {failure(ERROR_ACCESS_DENIED)},
-                  0, {L"QueryServiceStatusEx failed (5)\n"}, {}, false},
+                  0,
+                  {L"QueryServiceStatusEx failed (5)\n"},
+                  {},
+                  false},
         StartCase{"QueryFailsWhileEarlierStopPending",
                   {status(SERVICE_STOP_PENDING, 1, 5000), failure(ERROR_INVALID_HANDLE)},
-                  0, {L"QueryServiceStatusEx failed (6)\n"}, {1000}, false},
+                  0,
+                  {L"QueryServiceStatusEx failed (6)\n"},
+                  {1000},
+                  false},
         StartCase{"StartServiceFails",
                   {status(SERVICE_STOPPED)},
-                  ERROR_SERVICE_DISABLED, {L"StartService failed (1058)\n"}, {}, true},
+                  ERROR_SERVICE_DISABLED,
+                  {L"StartService failed (1058)\n"},
+                  {},
+                  true},
         StartCase{"QueryFailsRightAfterStart",
                   {status(SERVICE_STOPPED), failure(ERROR_INVALID_HANDLE)},
-                  0, {L"Service start pending...\n", L"QueryServiceStatusEx failed (6)\n"}, {},
+                  0,
+                  {L"Service start pending...\n", L"QueryServiceStatusEx failed (6)\n"},
+                  {},
                   true},
         // A failed query while start pending ends the wait; the last status known is shown.
         StartCase{"QueryFailsWhileStartPendingShowsLastKnownStatus",
@@ -148,10 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"Service start pending...\n", L"QueryServiceStatusEx failed (6)\n",
                    L"Service not started. \n", L"  Current State: 2\n", L"  Exit Code: 0\n",
                    L"  Check Point: 4\n", L"  Wait Hint: 3000\n"},
-                  {1000}, true}),
+                  {1000},
+                  true}),
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
-// --- stop -----------------------------------------------------------------------------------------
+// --- stop
+// -----------------------------------------------------------------------------------------
 
 struct StopCase {
     const char* name;
@@ -192,7 +240,9 @@ TEST_P(StopWait, PrintsTheOutcomeWithinThirtySeconds) {
 
 const Messages kStopped{L"Service stopped successfully\n"};
 
-std::vector<DWORD> repeated(size_t count, DWORD ms) { return std::vector<DWORD>(count, ms); }
+std::vector<DWORD> repeated(size_t count, DWORD ms) {
+    return std::vector<DWORD>(count, ms);
+}
 
 Messages pendingThen(size_t count, const wchar_t* last) {
     Messages messages(count, L"Service stop pending...\n");
@@ -202,53 +252,95 @@ Messages pendingThen(size_t count, const wchar_t* last) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, StopWait,
-    testing::Values(
-        StopCase{"StoppedServiceIsLeftAlone",
-                 {status(SERVICE_STOPPED)}, status(SERVICE_STOPPED), 0,
-                 {L"Service is already stopped.\n"}, {}, false},
-        StopCase{"ControlAnsweredWithStoppedNeedsNoWait",
-                 {status(SERVICE_RUNNING)}, status(SERVICE_STOPPED), 0, kStopped, {}, true},
-        StopCase{"WaitsTheWholeWaitHintBetweenQueries",
-                 {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 2500),
-                  status(SERVICE_STOPPED)},
-                 status(SERVICE_STOP_PENDING, 1, 4000), 0, kStopped, {4000, 2500}, true},
-        StopCase{"WaitHintZeroPollsWithoutSleeping",
-                 {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 0),
-                  status(SERVICE_STOP_PENDING, 3, 0), status(SERVICE_STOPPED)},
-                 status(SERVICE_STOP_PENDING, 1, 0), 5, kStopped, {0, 0, 0}, true},
-        // 30000 ms at 10 ms a query: the 3001st query is past the limit.
-        StopCase{"WaitHintZeroForeverEndsAtThirtySeconds",
-                 {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 0)},
-                 status(SERVICE_STOP_PENDING, 1, 0), 10, {L"Wait timed out\n"},
-                 repeated(3000, 0), true},
-        StopCase{"WaitHintLongerThanTheLimitIsCutAtTheLimit",
-                 {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 200000)},
-                 status(SERVICE_STOP_PENDING, 1, 200000), 10, {L"Wait timed out\n"},
-                 {30000 - 10}, true},
-        StopCase{"ControlFails",
-                 {status(SERVICE_START_PENDING, 1, 3000)}, failure(ERROR_SERVICE_CANNOT_ACCEPT_CTRL),
-                 0, {L"ControlService failed (1061)\n"}, {}, true},
-        StopCase{"FirstQueryFails",
-                 {failure(ERROR_ACCESS_DENIED)}, status(SERVICE_STOPPED), 0,
-                 {L"QueryServiceStatusEx failed (5)\n"}, {}, false},
-        StopCase{"QueryFailsAfterControl",
-                 {status(SERVICE_RUNNING), failure(ERROR_INVALID_HANDLE)},
-                 status(SERVICE_STOP_PENDING, 1, 1000), 0,
-                 {L"QueryServiceStatusEx failed (6)\n"}, {1000}, true},
-        StopCase{"PendingStopOfSomeoneElseIsWaitedFor",
-                 {status(SERVICE_STOP_PENDING, 1, 5000), status(SERVICE_STOP_PENDING, 2, 5000),
-                  status(SERVICE_STOPPED)},
-                 status(SERVICE_STOPPED), 0,
-                 pendingThen(2, L"Service stopped successfully.\n"), {1000, 1000}, false},
-        // 20 s hint: polls every 2 s; the 16th poll ends past 30 s.
-        StopCase{"PendingStopOfSomeoneElseTimesOut",
-                 {status(SERVICE_STOP_PENDING, 1, 20000)},
-                 status(SERVICE_STOPPED), 0, pendingThen(16, L"Service stop timed out.\n"),
-                 repeated(16, 2000), false},
-        StopCase{"QueryFailsWhilePendingStopOfSomeoneElse",
-                 {status(SERVICE_STOP_PENDING, 1, 5000), failure(ERROR_INVALID_HANDLE)},
-                 status(SERVICE_STOPPED), 0,
-                 pendingThen(1, L"QueryServiceStatusEx failed (6)\n"), {1000}, false}),
+    testing::Values(StopCase{"StoppedServiceIsLeftAlone",
+                             {status(SERVICE_STOPPED)},
+                             status(SERVICE_STOPPED),
+                             0,
+                             {L"Service is already stopped.\n"},
+                             {},
+                             false},
+                    StopCase{"ControlAnsweredWithStoppedNeedsNoWait",
+                             {status(SERVICE_RUNNING)},
+                             status(SERVICE_STOPPED),
+                             0,
+                             kStopped,
+                             {},
+                             true},
+                    StopCase{"WaitsTheWholeWaitHintBetweenQueries",
+                             {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 2500),
+                              status(SERVICE_STOPPED)},
+                             status(SERVICE_STOP_PENDING, 1, 4000),
+                             0,
+                             kStopped,
+                             {4000, 2500},
+                             true},
+                    StopCase{"WaitHintZeroPollsWithoutSleeping",
+                             {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 0),
+                              status(SERVICE_STOP_PENDING, 3, 0), status(SERVICE_STOPPED)},
+                             status(SERVICE_STOP_PENDING, 1, 0),
+                             5,
+                             kStopped,
+                             {0, 0, 0},
+                             true},
+                    // 30000 ms at 10 ms a query: the 3001st query is past the limit.
+                    StopCase{"WaitHintZeroForeverEndsAtThirtySeconds",
+                             {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 0)},
+                             status(SERVICE_STOP_PENDING, 1, 0),
+                             10,
+                             {L"Wait timed out\n"},
+                             repeated(3000, 0),
+                             true},
+                    StopCase{"WaitHintLongerThanTheLimitIsCutAtTheLimit",
+                             {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 200000)},
+                             status(SERVICE_STOP_PENDING, 1, 200000),
+                             10,
+                             {L"Wait timed out\n"},
+                             {30000 - 10},
+                             true},
+                    StopCase{"ControlFails",
+                             {status(SERVICE_START_PENDING, 1, 3000)},
+                             failure(ERROR_SERVICE_CANNOT_ACCEPT_CTRL),
+                             0,
+                             {L"ControlService failed (1061)\n"},
+                             {},
+                             true},
+                    StopCase{"FirstQueryFails",
+                             {failure(ERROR_ACCESS_DENIED)},
+                             status(SERVICE_STOPPED),
+                             0,
+                             {L"QueryServiceStatusEx failed (5)\n"},
+                             {},
+                             false},
+                    StopCase{"QueryFailsAfterControl",
+                             {status(SERVICE_RUNNING), failure(ERROR_INVALID_HANDLE)},
+                             status(SERVICE_STOP_PENDING, 1, 1000),
+                             0,
+                             {L"QueryServiceStatusEx failed (6)\n"},
+                             {1000},
+                             true},
+                    StopCase{"PendingStopOfSomeoneElseIsWaitedFor",
+                             {status(SERVICE_STOP_PENDING, 1, 5000),
+                              status(SERVICE_STOP_PENDING, 2, 5000), status(SERVICE_STOPPED)},
+                             status(SERVICE_STOPPED),
+                             0,
+                             pendingThen(2, L"Service stopped successfully.\n"),
+                             {1000, 1000},
+                             false},
+                    // 20 s hint: polls every 2 s; the 16th poll ends past 30 s.
+                    StopCase{"PendingStopOfSomeoneElseTimesOut",
+                             {status(SERVICE_STOP_PENDING, 1, 20000)},
+                             status(SERVICE_STOPPED),
+                             0,
+                             pendingThen(16, L"Service stop timed out.\n"),
+                             repeated(16, 2000),
+                             false},
+                    StopCase{"QueryFailsWhilePendingStopOfSomeoneElse",
+                             {status(SERVICE_STOP_PENDING, 1, 5000), failure(ERROR_INVALID_HANDLE)},
+                             status(SERVICE_STOPPED),
+                             0,
+                             pendingThen(1, L"QueryServiceStatusEx failed (6)\n"),
+                             {1000},
+                             false}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // The limit counts from the command's own start, not from the stop control.
@@ -267,7 +359,8 @@ TEST(StopWaitLimit, CountsFromTheStartOfTheCommand) {
     EXPECT_EQ(scm.sleeps, (std::vector<DWORD>{1000, 1000, 1000, 1000, 995}));
 }
 
-// --- dependents -----------------------------------------------------------------------------------
+// --- dependents
+// -----------------------------------------------------------------------------------
 
 ScriptedService dependent(Step stopReply, std::vector<Step> statuses = {status(SERVICE_STOPPED)}) {
     ScriptedService script;
@@ -286,15 +379,15 @@ TEST(StopDependents, NoneActiveMeansNothingToDo) {
 
 TEST(StopDependents, StopsEachInTurnWaitingItsWholeWaitHint) {
     ScriptedScm scm;
-    scm.addDependent(L"A", dependent(status(SERVICE_STOP_PENDING, 1, 2000),
-                                     {status(SERVICE_STOP_PENDING, 2, 1500),
-                                      status(SERVICE_STOPPED)}));
+    scm.addDependent(L"A",
+                     dependent(status(SERVICE_STOP_PENDING, 1, 2000),
+                               {status(SERVICE_STOP_PENDING, 2, 1500), status(SERVICE_STOPPED)}));
     scm.addDependent(L"B", dependent(status(SERVICE_STOPPED)));
 
     EXPECT_TRUE(stopDependents(scm, ScriptedScm::kScm, ScriptedScm::kService));
-    EXPECT_EQ(scm.journal, (std::vector<std::wstring>{
-                               L"enum svc", L"enum svc", L"open A 0x24", L"stop A", L"query A",
-                               L"query A", L"close A", L"open B 0x24", L"stop B", L"close B"}));
+    EXPECT_EQ(scm.journal, (std::vector<std::wstring>{L"enum svc", L"enum svc", L"open A 0x24",
+                                                      L"stop A", L"query A", L"query A", L"close A",
+                                                      L"open B 0x24", L"stop B", L"close B"}));
     EXPECT_EQ(scm.sleeps, (std::vector<DWORD>{2000, 1500}));
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 using Arguments = std::vector<std::wstring>;
 
-// --- splitting ------------------------------------------------------------------------------------
+// --- splitting
+// ------------------------------------------------------------------------------------
 
 struct SplitCase {
     const char* name;
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TwoArguments", L"tool.exe start", {L"tool.exe", L"start"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
-// --- runTool --------------------------------------------------------------------------------------
+// --- runTool
+// --------------------------------------------------------------------------------------
 
 struct RecordedRun {
     int command = -1;
@@ -47,8 +49,7 @@ struct RecordedRun {
 };
 RecordedRun lastRun;
 
-template <int Index>
-void record(const std::wstring& serviceName, const MessageSink& print) {
+template <int Index> void record(const std::wstring& serviceName, const MessageSink& print) {
     lastRun = RecordedRun{Index, serviceName};
     print(L"ran\n");
 }
@@ -103,21 +104,36 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"MixedCase", {L"t", L"Start", L"svc"}, L"\nran\n", 0, L"svc"},
         RunCase{"SecondWord", {L"t", L"DaCl", L"svc"}, L"\nran\n", 1, L"svc"},
         RunCase{"ThirdWord", {L"t", L"stop", L"svc"}, L"\nran\n", 2, L"svc"},
-        RunCase{"ServiceNameKeepsItsCase", {L"t", L"stop", L"Rendak-SVC"}, L"\nran\n", 2,
+        RunCase{"ServiceNameKeepsItsCase",
+                {L"t", L"stop", L"Rendak-SVC"},
+                L"\nran\n",
+                2,
                 L"Rendak-SVC"},
         RunCase{"UnknownWord", {L"t", L"begin", L"svc"}, unknown(L"begin"), -1, L""},
         RunCase{"KnownWordWithMore", {L"t", L"starts", L"svc"}, unknown(L"starts"), -1, L""},
         RunCase{"EmptyWord", {L"t", L"", L"svc"}, unknown(L""), -1, L""},
-        RunCase{"WordOfTenIsShownWhole", {L"t", L"abcdefghij", L"svc"}, unknown(L"abcdefghij"),
-                -1, L""},
-        RunCase{"LongWordIsCutToTen", {L"t", L"startstopdacl", L"svc"}, unknown(L"startstopd"),
-                -1, L""},
-        RunCase{"KnownWordAfterTheCutIsStillUnknown", {L"t", L"stop      x", L"svc"},
-                unknown(L"stop      "), -1, L""},
+        RunCase{"WordOfTenIsShownWhole",
+                {L"t", L"abcdefghij", L"svc"},
+                unknown(L"abcdefghij"),
+                -1,
+                L""},
+        RunCase{"LongWordIsCutToTen",
+                {L"t", L"startstopdacl", L"svc"},
+                unknown(L"startstopd"),
+                -1,
+                L""},
+        RunCase{"KnownWordAfterTheCutIsStillUnknown",
+                {L"t", L"stop      x", L"svc"},
+                unknown(L"stop      "),
+                -1,
+                L""},
         RunCase{"CyrillicWordIsShown", {L"t", L"пуск", L"svc"}, unknown(L"пуск"), -1, L""},
         RunCase{"NameOfEightyIsPassedWhole", {L"t", L"start", k80}, L"\nran\n", 0, k80},
-        RunCase{"NameOfEightyOneIsRefused", {L"t", L"start", k81},
-                L"\nService name too long (81 characters, at most 80)\n", -1, L""}),
+        RunCase{"NameOfEightyOneIsRefused",
+                {L"t", L"start", k81},
+                L"\nService name too long (81 characters, at most 80)\n",
+                -1,
+                L""}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 } // namespace
