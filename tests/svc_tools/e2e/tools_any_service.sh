@@ -3,8 +3,7 @@
 # service whose name has blanks. "enable" makes it demand start, "describe" gives it the same
 # description as any other service. The service is never started: its program is not needed.
 set -uo pipefail
-here=$(dirname "$0")
-. "$here/tools_checks.sh"
+source "$WINE_TEST_SOURCE/e2e/tools_checks.sh"
 
 name="Rendak Tools Probe"
 binary='C:\Program Files\Rendak Test\probe.exe'
@@ -30,5 +29,6 @@ expect_tool "stop a service that never ran" "\nService is already stopped.\n" \
     Rendak-svc-control stop "$name"
 expect_tool "delete" "\nService deleted successfully\n" Rendak-svc-config delete "$name"
 expect_tool "delete again" "\nOpenService failed (1060)\n" Rendak-svc-config delete "$name"
+expect_gone "sc and registry: gone after delete" "$name"
 
 finish

@@ -2,9 +2,8 @@
 # Both tools against Wine's SCM before any command reaches a service: the argument count, unknown
 # and cut command words, case, an over-long name, and a service that does not exist.
 set -uo pipefail
-here=$(dirname "$0")
-. "$here/tools_checks.sh"
-. "$here/usage_texts.sh"
+source "$WINE_TEST_SOURCE/e2e/tools_checks.sh"
+source "$WINE_TEST_SOURCE/e2e/usage_texts.sh"
 
 control_count="\nERROR: Incorrect number of arguments\n\n$control_usage"
 config_count="\nERROR:\tIncorrect number of arguments\n\n$config_usage"

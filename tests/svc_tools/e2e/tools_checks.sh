@@ -1,6 +1,7 @@
-# Checks shared by the end-to-end tests of Rendak-svc-control and Rendak-svc-config. Sourced by
-# the test scripts after the Wine session is up; needs WINEPREFIX and TOOLS_BIN (the folder of
-# the two tools under test).
+# Checks shared by the end-to-end tests of Rendak-svc-control and Rendak-svc-config, on top of
+# the Wine harness's library. Each check reports and counts its result, so one run shows every
+# message that differs; `finish` fails the test if any did.
+source "$WINE_HARNESS_LIB"
 
 failures=0
 
@@ -9,7 +10,7 @@ failures=0
 run_tool() {
     local exe=$1
     shift
-    output=$(wine "$TOOLS_BIN/$exe.exe" "$@" </dev/null 2>/dev/null; echo "rc=$?")
+    output=$(wine "$WINE_BIN_DIR/$exe.exe" "$@" </dev/null 2>/dev/null; echo "rc=$?")
     status=${output##*rc=}
     output=${output%rc=*}
     output=${output//$'\r'/}
@@ -50,9 +51,24 @@ expect_match() {
 # "qdescription": the configuration is read from the service's registry key, where Wine's SCM
 # keeps it.
 sc_query() { wine sc query "$1" </dev/null 2>/dev/null | tr -d '\r'; }
-service_key() {
-    wine reg query "HKLM\\System\\CurrentControlSet\\Services\\$1" </dev/null 2>/dev/null |
-        tr -d '\r'
+service_key() { # nothing when the key does not exist (reg's message goes to stdout)
+    local key
+    key=$(wine reg query "HKLM\\System\\CurrentControlSet\\Services\\$1" </dev/null 2>/dev/null) ||
+        return 0
+    tr -d '\r' <<<"$key"
+}
+
+# expect_gone <what> <service>: neither Wine's sc nor the registry knows the service any more.
+expect_gone() {
+    if wine sc query "$2" </dev/null >/dev/null 2>&1; then
+        echo "FAIL: $1: sc still finds $2"
+        failures=$((failures + 1))
+    elif [ -n "$(service_key "$2")" ]; then
+        echo "FAIL: $1: the registry still holds $2"
+        failures=$((failures + 1))
+    else
+        echo "ok:   $1"
+    fi
 }
 
 finish() {

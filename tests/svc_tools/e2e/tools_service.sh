@@ -9,11 +9,20 @@
 # - the guest account: Wine knows no account "GUEST", so "dacl" ends at SetEntriesInAcl (87);
 # - the time limits and a service that never reaches RUNNING or STOPPED.
 set -uo pipefail
-here=$(dirname "$0")
-. "$here/tools_checks.sh"
+source "$WINE_TEST_SOURCE/e2e/tools_checks.sh"
+# Rendak-svc is installed as its own tests install it: beside the test bridge script and the
+# stand-in application, in a program folder with blanks.
+source "$WINE_TEST_SOURCE/../rendak_svc/e2e_common.sh"
+trap cleanup_service EXIT
+WINE_TEST_BIN=$WINE_TEST_BIN/../rendak_svc WINE_TEST_SOURCE=$WINE_TEST_SOURCE/../rendak_svc \
+    install_programs
+install_service
 
-name=Rendak-svc
-path_fmt=${RENDAK_SVC_PATH//\\/\\\\} # as a printf format
+name=$SERVICE
+# The binary path as the SCM keeps it (the installer quotes it); the tool must show it as it is.
+image=$(service_key $name | sed -n 's/^ *ImagePath *REG_[A-Z_]*SZ *//p')
+assert_contains "$image" "$SVC_EXE_WIN" "ImagePath of the installed service"
+path_fmt=${image//\\/\\\\} # as a printf format
 
 heading="\n$name configuration: \n"
 installed="  Type: 0x10\n  Start Type: 0x3\n  Error Control: 0x1\n  Binary path: $path_fmt\n"
@@ -52,6 +61,7 @@ expect_match "sc: still running" 'STATE +: 4 +RUNNING' "$(sc_query $name)"
 
 expect_tool "stop" "\nService stopped successfully\n" Rendak-svc-control stop $name
 expect_match "sc: stopped after stop" 'STATE +: 1 +STOPPED' "$(sc_query $name)"
+wait_no_process Rendak.exe 10
 expect_tool "stop again" "\nService is already stopped.\n" Rendak-svc-control Stop $name
 
 # Under Windows this prints "Service DACL updated successfully"; Wine knows no account GUEST.
@@ -60,6 +70,6 @@ expect_tool "dacl (Wine: GUEST unknown)" "\nSetEntriesInAcl failed(87)\n" \
 
 expect_tool "delete" "\nService deleted successfully\n" Rendak-svc-config delete $name
 expect_tool "query after delete" "\nOpenService failed (1060)\n" Rendak-svc-config query $name
-expect_match "sc: gone after delete" '1060' "$(sc_query $name)"
+expect_gone "sc and registry: gone after delete" $name
 
 finish

@@ -1,0 +1,143 @@
+// Rendak-svc: installs itself as the Windows service Rendak-svc ("install"), or, started by the
+// SCM, runs the bridge script, watches the application's heartbeats and keeps one log per start.
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "bridge.h"
+#include "service_entry.h"
+#include "service_log.h"
+#include "service_status.h"
+#include "text_convert.h"
+#include "watchdog.h"
+#include "win32_handles.h"
+
+namespace {
+
+const int usageExitCode = 5;
+
+HANDLE stopEvent = nullptr;   // set by the control handler, waited on by serviceMain
+HANDLE handlerDone = nullptr; // set when the stop handler has made its last report
+const DWORD handlerGraceMs = 5000;
+
+void installService() {
+    const std::optional<std::wstring> programPath = ownProgramPath();
+    if (!programPath) {
+        printf("Cannot install service (%d)\n", static_cast<int>(GetLastError()));
+        return;
+    }
+    UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!manager) {
+        printf("OpenSCManager failed (%d)\n", static_cast<int>(GetLastError()));
+        return;
+    }
+    const std::wstring binaryPath = quotedBinaryPath(*programPath);
+    UniqueServiceHandle service(
+        CreateServiceW(manager.get(), serviceName, serviceName, SERVICE_ALL_ACCESS,
+                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                       binaryPath.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+    if (!service) {
+        printf("CreateService failed (%d)\n", static_cast<int>(GetLastError()));
+        return;
+    }
+    printf("Service installed successfully\n");
+    RecoverySettings recovery;
+    fillRecoverySettings(recovery);
+    if (!ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS,
+                               &recovery.failureActions))
+        printf("ChangeServiceConfig2 failed (%d)\n", static_cast<int>(GetLastError()));
+}
+
+void WINAPI controlHandler(DWORD control) {
+    if (control != SERVICE_CONTROL_STOP)
+        return;
+    reportStatus(SERVICE_STOP_PENDING, 0, 0);
+    terminateAppProcesses();
+    if (stopEvent)
+        SetEvent(stopEvent);
+    reportCurrentStatus();
+    if (handlerDone)
+        SetEvent(handlerDone);
+}
+
+void WINAPI serviceMain(DWORD, LPWSTR*) {
+    if (!setUpDataFolderAndLog())
+        return;
+
+    deleteWatchdogFile(wd_worker_name);
+    deleteWatchdogFile(wd_dispatcher_name);
+    startWatchdog(wd_worker_name, workerTimeoutSeconds, onWatchdogExpired);
+    startWatchdog(wd_dispatcher_name, dispatcherTimeoutSeconds, onWatchdogExpired);
+
+    if (!launchBridge())
+        return;
+
+    const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
+    if (!handle) {
+        reportErrorEvent("RegisterServiceCtrlHandler", GetLastError());
+        return;
+    }
+    setStatusHandle(handle);
+    reportStatus(SERVICE_START_PENDING, 0, 3000);
+
+    UniqueKernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) {
+        reportStatus(SERVICE_STOPPED, 0, 0);
+        return;
+    }
+    // Where the dispatcher calls the handler on a thread of its own (Wine does), the STOPPED report
+    // lets the dispatcher return and the process exit before the handler has answered the stop
+    // request, and the caller sees a time-out. So STOPPED waits until the handler is through.
+    UniqueKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    handlerDone = done.get();
+    stopEvent = event.get();
+    reportStatus(SERVICE_RUNNING, 0, 0);
+    WaitForSingleObject(event.get(), INFINITE);
+    if (done)
+        WaitForSingleObject(done.get(), handlerGraceMs);
+    reportStatus(SERVICE_STOPPED, 0, 0);
+    done.release();
+    // The handle stays open: the control handler may still be about to set it.
+    event.release();
+}
+
+bool stdoutIsCharacterDevice() {
+    const int fd = _fileno(stdout);
+    return fd >= 0 && _isatty(fd);
+}
+
+int run(int argc, char** argv) {
+    switch (entryMode(argc, argv, stdoutIsCharacterDevice())) {
+    case EntryMode::Install:
+        installService();
+        return 0;
+    case EntryMode::Usage:
+        printf("This program should be installed as system service. Use 'install' option:\n%s "
+               "install\n",
+               argv[0]);
+        return usageExitCode;
+    case EntryMode::Dispatch:
+        break;
+    }
+    wchar_t name[] = L"Rendak-svc";
+    const SERVICE_TABLE_ENTRYW dispatchTable[] = {{name, serviceMain}, {nullptr, nullptr}};
+    if (!StartServiceCtrlDispatcherW(dispatchTable))
+        reportErrorEvent("StartServiceCtrlDispatcher", GetLastError());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (...) {
+        printf("Exception\n");
+        fflush(stdout);
+        return 0;
+    }
+}

@@ -1,0 +1,200 @@
+#include "bridge.h"
+
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "text_convert.h"
+#include "win32_handles.h"
+
+const wchar_t* const bridgeScriptName = L"Rendak-from-svc.bat";
+const wchar_t* const appImageName = L"Rendak.exe";
+
+std::optional<std::wstring> programDirectory(const std::wstring& programPath) {
+    const size_t separator = programPath.find_last_of(L'\\');
+    if (separator == std::wstring::npos || separator + 1 == programPath.size())
+        return std::nullopt;
+    if (separator == 2 && programPath[1] == L':') // keep the root: "C:\x.exe" -> "C:\"
+        return programPath.substr(0, 3);
+    return programPath.substr(0, separator);
+}
+
+std::wstring bridgeCommand(const std::wstring& directory) {
+    return L"cmd.exe /C \"" + directory + L"\\" + bridgeScriptName + L"\"";
+}
+
+std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,
+                                               const std::wstring& oldPath) {
+    if (oldPath.empty())
+        return std::nullopt;
+    std::wstring newPath = directory + L";" + oldPath;
+    if (newPath.size() > maxEnvironmentValueLength)
+        return std::nullopt;
+    return newPath;
+}
+
+std::optional<std::wstring> systemCommandInterpreter() {
+    const UINT size = GetSystemDirectoryW(nullptr, 0);
+    if (size == 0)
+        return std::nullopt;
+    std::vector<wchar_t> buffer(size);
+    const UINT length = GetSystemDirectoryW(buffer.data(), size);
+    if (length == 0 || length >= size)
+        return std::nullopt;
+    return std::wstring(buffer.data(), length) + L"\\cmd.exe";
+}
+
+namespace {
+
+std::optional<std::wstring> environmentValue(const wchar_t* name) {
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0)
+        return std::nullopt;
+    std::vector<wchar_t> buffer(size);
+    const DWORD length = GetEnvironmentVariableW(name, buffer.data(), size);
+    if (length == 0 || length >= size)
+        return std::nullopt;
+    return std::wstring(buffer.data(), length);
+}
+
+void extendSearchPath(const std::wstring& directory) {
+    const std::optional<std::wstring> oldPath = environmentValue(L"Path");
+    if (!oldPath || oldPath->empty())
+        return;
+    const std::optional<std::wstring> newPath = extendedSearchPath(directory, *oldPath);
+    if (!newPath) {
+        printf("PATH not extended: the program directory and the search path together exceed %u "
+               "characters\n",
+               static_cast<unsigned>(maxEnvironmentValueLength));
+        fflush(stdout);
+        return;
+    }
+    printf("PATH: %s\n", wideToUtf8(*newPath).c_str());
+    fflush(stdout);
+    SetEnvironmentVariableW(L"Path", newPath->c_str());
+}
+
+// Runs the command hidden, without waiting, with the null device as its input and output so the
+// script has no console to wait on.
+void startHidden(const std::wstring& interpreter, std::wstring command) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    UniqueFileHandle nullDevice(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                            OPEN_EXISTING, 0, nullptr));
+    if (!nullDevice) {
+        printf("CreateFile(NUL) failed (%d)\n", static_cast<int>(GetLastError()));
+        fflush(stdout);
+        return;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = nullDevice.get();
+    startup.hStdOutput = nullDevice.get();
+    startup.hStdError = nullDevice.get();
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(interpreter.c_str(), command.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process)) {
+        printf("CreateProcess failed (%d)\n", static_cast<int>(GetLastError()));
+        fflush(stdout);
+        return;
+    }
+    // Nobody waits for the script: close both handles right away.
+    UniqueKernelHandle thread(process.hThread);
+    UniqueKernelHandle scriptProcess(process.hProcess);
+}
+
+} // namespace
+
+bool launchBridge() {
+    const std::optional<std::wstring> programPath = ownProgramPath();
+    if (!programPath) {
+        printf("Cannot start service (%d)\n", static_cast<int>(GetLastError()));
+        fflush(stdout);
+        return false;
+    }
+    const std::optional<std::wstring> directory = programDirectory(*programPath);
+    if (!directory)
+        return true;
+    const std::wstring command = bridgeCommand(*directory);
+    printf("CMD: %s\n", wideToUtf8(command).c_str());
+    fflush(stdout);
+    extendSearchPath(*directory);
+
+    if (command.size() > maxCommandLineLength) {
+        printf("Bridge script not started: its command line has %u characters, more than %u\n",
+               static_cast<unsigned>(command.size()), static_cast<unsigned>(maxCommandLineLength));
+        fflush(stdout);
+        return true;
+    }
+    const std::optional<std::wstring> interpreter = systemCommandInterpreter();
+    if (!interpreter) {
+        printf("GetSystemDirectory failed (%d)\n", static_cast<int>(GetLastError()));
+        fflush(stdout);
+        return true;
+    }
+    startHidden(*interpreter, command);
+    return true;
+}
+
+bool isAppProcess(const wchar_t* imageName, DWORD processId, DWORD ownProcessId, bool sameUser) {
+    return _wcsicmp(imageName, appImageName) == 0 && processId != ownProcessId && sameUser;
+}
+
+namespace {
+
+// The user SID of a process token, probed then read into a buffer of the right size.
+std::vector<BYTE> tokenUser(HANDLE process) {
+    HANDLE rawToken = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &rawToken))
+        return {};
+    UniqueKernelHandle token(rawToken);
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    if (size == 0)
+        return {};
+    std::vector<BYTE> buffer(size);
+    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
+        return {};
+    return buffer;
+}
+
+PSID userSid(const std::vector<BYTE>& tokenUserBuffer) {
+    return reinterpret_cast<const TOKEN_USER*>(tokenUserBuffer.data())->User.Sid;
+}
+
+} // namespace
+
+int terminateAppProcesses() {
+    int count = 0;
+    UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return 0;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    if (!Process32FirstW(snapshot.get(), &entry))
+        return 0;
+    const std::vector<BYTE> ownUser = tokenUser(GetCurrentProcess());
+    if (ownUser.empty()) // without our own user nothing can be matched safely
+        return 0;
+    const DWORD ownProcessId = GetCurrentProcessId();
+    do {
+        if (_wcsicmp(entry.szExeFile, appImageName) != 0 || entry.th32ProcessID == ownProcessId)
+            continue;
+        UniqueKernelHandle process(
+            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+        if (!process)
+            continue;
+        const std::vector<BYTE> user = tokenUser(process.get());
+        if (user.empty())
+            continue;
+        const bool sameUser = EqualSid(userSid(user), userSid(ownUser)) != FALSE;
+        if (isAppProcess(entry.szExeFile, entry.th32ProcessID, ownProcessId, sameUser) &&
+            TerminateProcess(process.get(), 0))
+            ++count;
+    } while (Process32NextW(snapshot.get(), &entry));
+    return count;
+}

@@ -1,0 +1,38 @@
+// Starts the bridge script Rendak-from-svc.bat through cmd.exe once per service start, and ends
+// the application's processes ("Rendak.exe" under the service's own user) on stop and expiry.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+extern const wchar_t* const bridgeScriptName; // Rendak-from-svc.bat
+extern const wchar_t* const appImageName;     // Rendak.exe
+
+// Longest command line CreateProcess accepts and longest environment variable value, in UTF-16
+// units without the terminating null.
+const size_t maxCommandLineLength = 32766;
+const size_t maxEnvironmentValueLength = 32766;
+
+// The program's directory, cut as the shell cuts a file name off a path ("C:\Dir\x.exe" ->
+// "C:\Dir", "C:\x.exe" -> "C:\"); nullopt when there is no file name to remove.
+std::optional<std::wstring> programDirectory(const std::wstring& programPath);
+
+// cmd.exe /C "<dir>\Rendak-from-svc.bat"
+std::wstring bridgeCommand(const std::wstring& directory);
+
+// "<dir>;<old>" when the old value is set and the result fits an environment variable; nullopt
+// when the search path is left as it is.
+std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,
+                                               const std::wstring& oldPath);
+
+// cmd.exe in the system directory: the service's current directory is no place to search for it.
+std::optional<std::wstring> systemCommandInterpreter();
+
+bool launchBridge();
+
+// Whether a process from the snapshot is one of the application's to end.
+bool isAppProcess(const wchar_t* imageName, DWORD processId, DWORD ownProcessId, bool sameUser);
+
+int terminateAppProcesses();

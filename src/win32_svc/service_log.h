@@ -1,0 +1,59 @@
+// The service host's data folder, its directory helpers, the per-start log file and time texts.
+#pragma once
+
+#include <windows.h>
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "win32_handles.h"
+
+// The current local time (or the given time) through a strftime pattern; at most 79 characters.
+std::string timeText(const char* pattern);
+std::string timeText(const char* pattern, std::time_t when);
+
+// "log//<start time>_<role>.log", relative to the data folder.
+std::string logFileName(const std::string& startTime, const std::string& role);
+
+// The long-path form makeDirectoryLong creates: "\\?\" + (current directory + "\" for a relative
+// path) + path, every "/" turned into "\". A drive root ("C:\") needs no creation.
+struct LongDirectoryPath {
+    enum class Kind { Create, DriveRoot, BadText } kind;
+    std::wstring text;
+};
+LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
+                                    const std::wstring& currentDirectory);
+
+// Creates one directory (path read as UTF-8); false when it exists already or cannot be made.
+// `security` null means the default security of the parent.
+bool makeDirectory(const std::string& utf8Path, SECURITY_ATTRIBUTES* security = nullptr);
+bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* security = nullptr);
+
+// Security for the folders the service runs in: SYSTEM and Administrators have full control,
+// everyone else may only read and list, and nothing is inherited from ProgramData.
+class RestrictedFolderSecurity {
+public:
+    RestrictedFolderSecurity();
+    // Null when the descriptor could not be built (then the folder is not created at all).
+    SECURITY_ATTRIBUTES* attributes() { return descriptor_ ? &attributes_ : nullptr; }
+    PSECURITY_DESCRIPTOR descriptor() const { return descriptor_.get(); }
+
+private:
+    UniqueLocalMemory descriptor_;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+extern const wchar_t* const restrictedFolderSddl;
+
+// The data folder <common application data>\Corvane\Rendak\1.0; nullopt when the common
+// application data folder is unknown.
+std::optional<std::wstring> commonDataFolder();
+
+// Creates the data folder and its "log" folder, makes the data folder current and sends standard
+// output to a new log file. False (and nothing done) when there is no common application data
+// folder.
+bool setUpDataFolderAndLog();
+
+// Reopens standard output on `fileName` in append text mode; also works for a service process,
+// whose standard output has no descriptor.
+bool redirectStdoutToFile(const std::string& fileName);

@@ -1,0 +1,27 @@
+// The service's status record and the rules by which it is reported to the SCM, plus error events.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+extern const wchar_t* const serviceName; // Rendak-svc
+
+// Controls the service accepts in a state: none while it starts, otherwise stop only.
+DWORD acceptedControls(DWORD state);
+
+// Applies one report to the record: stores state, exit code and wait hint, the accepted controls
+// and the check point (0 for RUNNING and STOPPED, otherwise the counter, which then advances).
+// Nothing changes once STOPPED is recorded: a late report must not bring a stopped service back.
+bool applyStatusReport(SERVICE_STATUS& status, DWORD& checkPoint, DWORD state, DWORD exitCode,
+                       DWORD waitHint);
+
+// The process-wide record, its handle and the check-point counter, all under one lock.
+void setStatusHandle(SERVICE_STATUS_HANDLE handle);
+void reportStatus(DWORD state, DWORD exitCode, DWORD waitHint);
+// Reports the recorded state once more (exit code 0, wait hint 0).
+void reportCurrentStatus();
+SERVICE_STATUS currentStatus();
+
+// Writes an error event "<function> failed with <error>" under the source Rendak-svc.
+void reportErrorEvent(const char* functionName, DWORD error);

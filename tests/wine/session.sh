@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Wine sessions for the tests: a fresh prefix per run copied from a template prefix cached in the
+# build directory, kept alive by keepalive.exe, torn down with a check that no process is left.
+#
+# As a command (the ctest fixtures use it):   session.sh setup|teardown <prefix dir>
+# As a library (source it):                   wine_session_start / wine_session_stop <prefix dir>
+# Needs WINE_HARNESS_BIN: the directory holding keepalive.exe.
+# One template serves every prefix of a build: $WINE_TEMPLATE_PREFIX, by default
+# <build dir>/wine/template-prefix (found from WINE_HARNESS_BIN = <build dir>/tests/wine).
+
+wine_template_dir() {
+    echo "${WINE_TEMPLATE_PREFIX:-$(cd "$WINE_HARNESS_BIN/../.." && pwd)/wine/template-prefix}"
+}
+
+# Makes the template prefix once (wineboot takes ~15 s); later runs copy it (~2 s).
+wine_template_ensure() {
+    local template lock
+    template=$(wine_template_dir "$1")
+    mkdir -p "$(dirname "$template")"
+    exec {lock}>"$template.lock"
+    flock "$lock"
+    if [ ! -f "$template/.complete" ]; then
+        rm -rf "$template"
+        echo "creating Wine template prefix $template"
+        (cd / && WINEPREFIX=$template WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            exec wineboot -i {lock}>&-) </dev/null >"$template.log" 2>&1
+        WINEPREFIX=$template wineserver -w {lock}>&-
+        touch "$template/.complete"
+    fi
+    flock -u "$lock"
+    exec {lock}>&-
+}
+
+# Pids of processes (outside this shell's own tree) that carry WINEPREFIX=<prefix>.
+wine_prefix_processes() {
+    local prefix=$1 dir pid p
+    for dir in /proc/[0-9]*; do
+        pid=${dir#/proc/}
+        grep -qzxF "WINEPREFIX=$prefix" "$dir/environ" 2>/dev/null || continue
+        # skip this shell, its ancestors and its descendants (the check's own commands)
+        p=$pid
+        while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$$" ]; do
+            p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
+        done
+        [ "$p" = "$$" ] && continue
+        p=$$
+        while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$pid" ]; do
+            p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
+        done
+        [ "$p" = "$pid" ] && continue
+        echo "$pid $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null | cut -c1-150)"
+    done
+}
+
+# Ends a session of this prefix left over from an interrupted run.
+wine_session_kill() {
+    local prefix=$1
+    [ -d "$prefix" ] || return 0
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null
+    WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null
+    return 0
+}
+
+# Fresh prefix from the template, keep-alive started as the session's first Wine process (its
+# output, which the services inherit, goes to <prefix>.services.log), ready within 60 s.
+wine_session_start() {
+    local prefix=$1 template i
+    : "${WINE_HARNESS_BIN:?WINE_HARNESS_BIN must name the directory of keepalive.exe}"
+    wine_template_ensure "$prefix"
+    template=$(wine_template_dir "$prefix")
+    wine_session_kill "$prefix"
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    cp -a "$template" "$prefix"
+    rm -f "$prefix/.complete"
+    mkdir -p "$prefix/drive_c/ci"
+    # Every descriptor of the background job goes to the log: a test runner waits for its pipes.
+    (cd / && WINEPREFIX=$prefix WINEDEBUG=-all,err+eventlog exec setsid \
+        wine "$WINE_HARNESS_BIN/keepalive.exe" 900 'C:\ci\alive' 'C:\ci\ready') \
+        </dev/null >"$prefix.services.log" 2>&1 &
+    for ((i = 0; i < 600; i++)); do
+        [ -f "$prefix/drive_c/ci/ready" ] && return 0
+        sleep 0.1
+    done
+    echo "Wine session did not come up; keep-alive output:" >&2
+    cat "$prefix.services.log" >&2
+    return 1
+}
+
+# Releases the keep-alive, waits for the session to end (killing it after 10 s) and fails if any
+# process of the prefix is left; such processes are ended so the next run starts clean.
+wine_session_stop() {
+    local prefix=$1 left pid
+    rm -f "$prefix/drive_c/ci/alive"
+    if ! WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null; then
+        echo "Wine session did not end within 10 s; killing it" >&2
+        WINEPREFIX=$prefix wineserver -k 2>/dev/null
+        WINEPREFIX=$prefix timeout 10 wineserver -w 2>/dev/null
+    fi
+    sleep 0.2
+    left=$(wine_prefix_processes "$prefix")
+    if [ -n "$left" ]; then
+        echo "processes left behind in $prefix:" >&2
+        echo "$left" >&2
+        for pid in $(echo "$left" | awk '{print $1}'); do kill -9 "$pid" 2>/dev/null; done
+        return 1
+    fi
+    return 0
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -uo pipefail
+    case "${1:-}" in
+        setup) wine_session_start "${2:?prefix dir}" ;;
+        teardown) wine_session_stop "${2:?prefix dir}" ;;
+        *) echo "usage: $0 setup|teardown <prefix dir>" >&2; exit 2 ;;
+    esac
+fi
