@@ -55,8 +55,19 @@ struct LocalMemoryTraits {
     static void close(HLOCAL p) { LocalFree(p); }
 };
 
+struct HeapMemoryTraits { // HeapAlloc on the process heap
+    static void* invalid() { return nullptr; }
+    static void close(void* p) { HeapFree(GetProcessHeap(), 0, p); }
+};
+
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
 using UniqueServiceHandle = UniqueHandle<SC_HANDLE, ServiceHandleTraits>;
 using UniqueEventSource = UniqueHandle<HANDLE, EventSourceTraits>;
 using UniqueLocalMemory = UniqueHandle<HLOCAL, LocalMemoryTraits>;
+using UniqueHeapMemory = UniqueHandle<void*, HeapMemoryTraits>;
+
+// A zero-filled block of the process heap; empty (false) when it cannot be had.
+inline UniqueHeapMemory allocateZeroed(SIZE_T bytes) {
+    return UniqueHeapMemory(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, bytes));
+}

@@ -1,0 +1,244 @@
+#include "service_control.h"
+
+#include "win32_handles.h"
+
+#include <algorithm>
+
+namespace {
+
+class SystemServiceControl : public ServiceControlApi {
+public:
+    BOOL queryStatus(SC_HANDLE service, SERVICE_STATUS_PROCESS& status) override {
+        DWORD needed = 0;
+        return QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO,
+                                    reinterpret_cast<LPBYTE>(&status), sizeof status, &needed);
+    }
+    BOOL startService(SC_HANDLE service) override { return StartServiceW(service, 0, nullptr); }
+    BOOL controlStop(SC_HANDLE service, SERVICE_STATUS_PROCESS& status) override {
+        SERVICE_STATUS reported{};
+        if (!ControlService(service, SERVICE_CONTROL_STOP, &reported))
+            return FALSE;
+        status.dwServiceType = reported.dwServiceType;
+        status.dwCurrentState = reported.dwCurrentState;
+        status.dwControlsAccepted = reported.dwControlsAccepted;
+        status.dwWin32ExitCode = reported.dwWin32ExitCode;
+        status.dwServiceSpecificExitCode = reported.dwServiceSpecificExitCode;
+        status.dwCheckPoint = reported.dwCheckPoint;
+        status.dwWaitHint = reported.dwWaitHint;
+        return TRUE;
+    }
+    BOOL enumActiveDependents(SC_HANDLE service, ENUM_SERVICE_STATUSW* buffer, DWORD bufferSize,
+                              DWORD& bytesNeeded, DWORD& count) override {
+        return EnumDependentServicesW(service, SERVICE_ACTIVE, buffer, bufferSize, &bytesNeeded,
+                                      &count);
+    }
+    SC_HANDLE openService(SC_HANDLE scm, const wchar_t* name, DWORD access) override {
+        return OpenServiceW(scm, name, access);
+    }
+    void closeService(SC_HANDLE service) override { CloseServiceHandle(service); }
+    void sleep(DWORD milliseconds) override { Sleep(milliseconds); }
+    DWORD tickCount() override { return GetTickCount(); }
+};
+
+// A dependent's handle, closed through the same interface that opened it.
+class DependentHandle {
+public:
+    DependentHandle(ServiceControlApi& api, SC_HANDLE handle) : api_(api), handle_(handle) {}
+    ~DependentHandle() { api_.closeService(handle_); }
+    DependentHandle(const DependentHandle&) = delete;
+    DependentHandle& operator=(const DependentHandle&) = delete;
+    SC_HANDLE get() const { return handle_; }
+
+private:
+    ServiceControlApi& api_;
+    SC_HANDLE handle_;
+};
+
+// Milliseconds since startTick; the 32-bit tick count wraps, the difference does not care.
+DWORD elapsedSince(ServiceControlApi& api, DWORD startTick) {
+    return api.tickCount() - startTick;
+}
+
+// Sleeps the whole wait hint, but never past the end of the stop time limit: a service that
+// announces minutes must not hold the command beyond its 30 seconds.
+void sleepWaitHint(ServiceControlApi& api, DWORD waitHint, DWORD startTick) {
+    const DWORD elapsed = elapsedSince(api, startTick);
+    const DWORD remaining = elapsed < kStopTimeLimit ? kStopTimeLimit - elapsed : 0;
+    api.sleep(std::min(waitHint, remaining));
+}
+
+// Queries into status only on success, so the last known status survives a failed query.
+bool queryOrReport(ServiceControlApi& api, SC_HANDLE service, SERVICE_STATUS_PROCESS& status,
+                   const MessageSink& print) {
+    SERVICE_STATUS_PROCESS fresh{};
+    if (!api.queryStatus(service, fresh)) {
+        const DWORD error = GetLastError();
+        print(formatText(L"QueryServiceStatusEx failed (%d)\n", static_cast<int>(error)));
+        return false;
+    }
+    status = fresh;
+    return true;
+}
+
+} // namespace
+
+ServiceControlApi& systemServiceControl() {
+    static SystemServiceControl api;
+    return api;
+}
+
+DWORD pollInterval(DWORD waitHint) {
+    return std::clamp<DWORD>(waitHint / 10, 1000, 10000);
+}
+
+void startAndWait(ServiceControlApi& api, SC_HANDLE service, const MessageSink& print) {
+    SERVICE_STATUS_PROCESS status{};
+    if (!queryOrReport(api, service, status, print))
+        return;
+    if (status.dwCurrentState != SERVICE_STOPPED && status.dwCurrentState != SERVICE_STOP_PENDING) {
+        print(L"Cannot start the service because it is already running\n");
+        return;
+    }
+
+    // An earlier stop still under way: wait for it as long as the service shows progress.
+    DWORD startTick = api.tickCount();
+    DWORD checkPoint = status.dwCheckPoint;
+    while (status.dwCurrentState == SERVICE_STOP_PENDING) {
+        api.sleep(pollInterval(status.dwWaitHint));
+        if (!queryOrReport(api, service, status, print))
+            return;
+        // A stopped service reports check point 0 and wait hint 0: without this test its stop
+        // would read as a timeout.
+        if (status.dwCurrentState != SERVICE_STOP_PENDING)
+            break;
+        if (status.dwCheckPoint > checkPoint) {
+            startTick = api.tickCount();
+            checkPoint = status.dwCheckPoint;
+        } else if (elapsedSince(api, startTick) > status.dwWaitHint) {
+            print(L"Timeout waiting for service to stop\n");
+            return;
+        }
+    }
+
+    if (!api.startService(service)) {
+        const DWORD error = GetLastError();
+        print(formatText(L"StartService failed (%d)\n", static_cast<int>(error)));
+        return;
+    }
+    print(L"Service start pending...\n");
+
+    if (!queryOrReport(api, service, status, print))
+        return;
+    startTick = api.tickCount();
+    checkPoint = status.dwCheckPoint;
+    while (status.dwCurrentState == SERVICE_START_PENDING) {
+        api.sleep(pollInterval(status.dwWaitHint));
+        if (!queryOrReport(api, service, status, print))
+            break;
+        if (status.dwCheckPoint > checkPoint) {
+            startTick = api.tickCount();
+            checkPoint = status.dwCheckPoint;
+        } else if (elapsedSince(api, startTick) > status.dwWaitHint) {
+            break;
+        }
+    }
+
+    if (status.dwCurrentState == SERVICE_RUNNING) {
+        print(L"Service started successfully.\n");
+        return;
+    }
+    print(L"Service not started. \n");
+    print(formatText(L"  Current State: %d\n", static_cast<int>(status.dwCurrentState)));
+    print(formatText(L"  Exit Code: %d\n", static_cast<int>(status.dwWin32ExitCode)));
+    print(formatText(L"  Check Point: %d\n", static_cast<int>(status.dwCheckPoint)));
+    print(formatText(L"  Wait Hint: %d\n", static_cast<int>(status.dwWaitHint)));
+}
+
+void stopAndWait(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service, DWORD startTick,
+                 const MessageSink& print) {
+    SERVICE_STATUS_PROCESS status{};
+    if (!queryOrReport(api, service, status, print))
+        return;
+    if (status.dwCurrentState == SERVICE_STOPPED) {
+        print(L"Service is already stopped.\n");
+        return;
+    }
+
+    // Someone else's stop is under way: wait for it rather than send another.
+    while (status.dwCurrentState == SERVICE_STOP_PENDING) {
+        print(L"Service stop pending...\n");
+        api.sleep(pollInterval(status.dwWaitHint));
+        if (!queryOrReport(api, service, status, print))
+            return;
+        if (status.dwCurrentState == SERVICE_STOPPED) {
+            print(L"Service stopped successfully.\n");
+            return;
+        }
+        if (elapsedSince(api, startTick) > kStopTimeLimit) {
+            print(L"Service stop timed out.\n");
+            return;
+        }
+    }
+
+    // Dependents that cannot all be stopped do not keep the service itself running.
+    stopDependents(api, scm, service);
+
+    if (!api.controlStop(service, status)) {
+        const DWORD error = GetLastError();
+        print(formatText(L"ControlService failed (%d)\n", static_cast<int>(error)));
+        return;
+    }
+    while (status.dwCurrentState != SERVICE_STOPPED) {
+        sleepWaitHint(api, status.dwWaitHint, startTick);
+        if (!queryOrReport(api, service, status, print))
+            return;
+        if (status.dwCurrentState == SERVICE_STOPPED)
+            break;
+        if (elapsedSince(api, startTick) > kStopTimeLimit) {
+            print(L"Wait timed out\n");
+            return;
+        }
+    }
+    print(L"Service stopped successfully\n");
+}
+
+bool stopDependents(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service) {
+    const DWORD startTick = api.tickCount();
+
+    DWORD bytesNeeded = 0;
+    DWORD count = 0;
+    // Success with an empty buffer means there is no active dependent.
+    if (api.enumActiveDependents(service, nullptr, 0, bytesNeeded, count))
+        return true;
+    if (GetLastError() != ERROR_MORE_DATA)
+        return false;
+
+    UniqueHeapMemory buffer = allocateZeroed(bytesNeeded);
+    if (!buffer)
+        return false;
+    auto* dependents = static_cast<ENUM_SERVICE_STATUSW*>(buffer.get());
+    if (!api.enumActiveDependents(service, dependents, bytesNeeded, bytesNeeded, count))
+        return false;
+
+    for (DWORD i = 0; i < count; ++i) {
+        SC_HANDLE opened =
+            api.openService(scm, dependents[i].lpServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS);
+        if (opened == nullptr)
+            return false;
+        DependentHandle dependent(api, opened);
+
+        SERVICE_STATUS_PROCESS status{};
+        if (!api.controlStop(dependent.get(), status))
+            return false;
+        while (status.dwCurrentState != SERVICE_STOPPED) {
+            sleepWaitHint(api, status.dwWaitHint, startTick);
+            if (!api.queryStatus(dependent.get(), status))
+                return false;
+            if (status.dwCurrentState == SERVICE_STOPPED)
+                break;
+            if (elapsedSince(api, startTick) > kStopTimeLimit)
+                return false;
+        }
+    }
+    return true;
+}
