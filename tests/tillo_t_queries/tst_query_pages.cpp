@@ -152,6 +152,7 @@ private slots:
     void fnQuery();
     void failingQueryShowsTheErrorAndNoText_data();
     void failingQueryShowsTheErrorAndNoText();
+    void everyOfferedQueryIsAnsweredByAFreshRegister();
 
     void recordsTypeShowsItsTable();
     void readingLinesTwiceReplacesTheRows();
@@ -643,6 +644,26 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText() {
     QCOMPARE(text->toPlainText(), QString());
     QCOMPARE(status()->text(), error);
     QCOMPARE(status()->styleSheet(), errorStyle);
+}
+
+// Every type the two combo boxes offer is one the register knows: it may refuse an argument (a
+// document a fresh FN does not hold yet), never the type itself.
+void QueryPagesTest::everyOfferedQueryIsAnsweredByAFreshRegister() {
+    const struct {
+        const char* combo;
+        const char* button;
+    } pages[] = {{"cmbQueryDeviceType", "pbtnQueryDeviceInfo"},
+                 {"cmbFNDataType", "pbtnQueryFNDataType"}};
+    for (const auto& page : pages) {
+        auto* combo = widget<QComboBox>(page.combo);
+        for (int index = 0; index < combo->count(); ++index) {
+            combo->setCurrentIndex(index);
+            click(page.button);
+            const QString shown = status()->text();
+            QVERIFY2(!shown.startsWith(QLatin1String("[5]")),
+                     qPrintable(combo->currentText() + ": " + shown));
+        }
+    }
 }
 
 // --- Records ----------------------------------------------------------------------------------
