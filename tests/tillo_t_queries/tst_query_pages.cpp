@@ -1,6 +1,7 @@
 // The device information page, the FN queries tab and the data page, driven through the window
 // against the emulated register: the driver calls each button makes (from the emulator's journal)
 // and the exact text or rows shown.
+#include "expected_texts.h"
 #include "testenvironment.h"
 
 #include "labels.h"
@@ -372,25 +373,10 @@ void QueryPagesTest::deviceQuery_data() {
         << 32 << Overrides{} << "65587=32 65545=2 65564=1 query_data" << sumZero;
     QTest::newRow("33 print head temperature") << 33 << Overrides{} << "65587=33 query_data"
                                                << "Температура: 32 ℃";
-    const QString allMarks = "Введен ЗН:                 ✓\n"
-                             "Часы реального времени:    ✓\n"
-                             "Настройки:                 ✓\n"
-                             "Счетчики:                  ✓\n"
-                             "Пользовательская память:   ✓\n"
-                             "Сервисные регистры:        ✓\n"
-                             "Реквизиты:                 ✓\n"
-                             "Нет ошибок ФН:             ✓\n"
-                             "Подходящий ФН:             ✓\n"
-                             "Нет аппаратных ошибок:     ✓\n"
-                             "Диспетчер памяти:          ✓\n"
-                             "Скрипты:                   ✓\n"
-                             "Перезагрузка не требуется: ✓";
     QTest::newRow("34 self-test without failures")
-        << 34 << Overrides{{65683, true}} << "65587=34 query_data" << allMarks;
-    QString failed = allMarks;
-    failed.replace("Нет ошибок ФН:             ✓", "Нет ошибок ФН:             ×");
+        << 34 << Overrides{{65683, true}} << "65587=34 query_data" << selfTestText();
     QTest::newRow("34 FN failure flag")
-        << 34 << Overrides{{65678, true}} << "65587=34 query_data" << failed;
+        << 34 << Overrides{{65678, true}} << "65587=34 query_data" << selfTestText({8});
     QTest::newRow("35 MAC") << 35 << Overrides{} << "65587=35 query_data"
                             << "MAC-адрес: 00:22:5A:10:4C:7E";
     QTest::newRow("36 uptime") << 36 << Overrides{{65694, QStringLiteral("86400")}}
