@@ -443,7 +443,7 @@ void QueryPagesTest::fnQuery_data() {
         << true << 0 << Overrides{} << first + "65622=0 65623=1209 fn_query_data"
         << "Строка:        110\nЦелое:         110\nДробное:       110\nЛогическое:    1\n"
            "Дата и время:  1970.01.01 00:01:50\nМассив байтов: [6E 00 00 00]";
-    QTest::newRow("1 exchange status, two documents unsent")
+    QTest::newRow("1 exchange status, three documents unsent")
         << true << 1 << Overrides{} << first + "65622=1 fn_query_data"
         << "Статус информационного обмена с ОФД:\n"
            "Транспортное соединение установлено:                Нет\n"
@@ -590,23 +590,29 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("textArea");
     QTest::addColumn<QString>("failingMethod"); // failNextCall; empty: the register refuses
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<int>("fnType");
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QString>("error");
 
     QTest::newRow("device query fails") << "pbtnQueryDeviceInfo"
                                         << "teInfo"
-                                        << "query_data" << 0 << "65587=0 query_data"
+                                        << "query_data" << true << 0 << "65587=0 query_data"
                                         << "[42] Нет бумаги";
+    QTest::newRow("device query while the connection is closed")
+        << "pbtnQueryDeviceInfo"
+        << "teInfo"
+        << "" << false << 0 << "65587=0 query_data"
+        << "[1] Соединение с ККТ не установлено";
     QTest::newRow("FFD version query fails: the chosen one does not run")
         << "pbtnQueryFNDataType"
         << "teFNDataInfo"
-        << "fn_query_data" << 2 << "65622=7 fn_query_data"
+        << "fn_query_data" << true << 2 << "65622=7 fn_query_data"
         << "[42] Нет бумаги";
     QTest::newRow("OFD receipt of a document the FN does not hold")
         << "pbtnQueryFNDataType"
         << "teFNDataInfo"
-        << "" << 12 << "65622=7 fn_query_data 65622=12 65598=1 fn_query_data"
+        << "" << true << 12 << "65622=7 fn_query_data 65622=12 65598=1 fn_query_data"
         << "[7] Некорректное значение параметра: документ 1 отсутствует в ФН";
 }
 
@@ -614,12 +620,17 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText() {
     QFETCH(QString, button);
     QFETCH(QString, textArea);
     QFETCH(QString, failingMethod);
+    QFETCH(bool, connected);
     QFETCH(int, fnType);
     QFETCH(QString, calls);
     QFETCH(QString, error);
 
     if (!failingMethod.isEmpty())
         emu::failNextCall(failingMethod.toStdString(), 42, L"Нет бумаги");
+    if (!connected) {
+        setConnected(false);
+        emu::clearJournal();
+    }
     selectComboValue(widget<QComboBox>("cmbQueryDeviceType"), 0);
     selectComboValue(widget<QComboBox>("cmbFNDataType"), fnType);
     auto* text = window->findChild<QPlainTextEdit*>(textArea);
