@@ -8,8 +8,6 @@
 
 #include <QElapsedTimer>
 
-#include <unordered_map>
-
 namespace tillo10 {
 
 using namespace query;
@@ -26,7 +24,6 @@ constexpr int StepCounterType = 65616;
 constexpr int PowerSourceType = 65655;
 // Results.
 constexpr int Sum = 65613;
-constexpr int CountA = 65614;
 constexpr int CountB = 65625;
 
 const std::initializer_list<int> receiptTypes = {1, 2, 4, 5, 7, 8, 9, 10};
@@ -105,7 +102,7 @@ void receiptState(MethodContext& c) {
 
 void resource(MethodContext& c, const char* kind) {
     const int counterType = requiredChoice(c, CounterType, counterTypes);
-    count(c, CountA, kind, counterType);
+    count(c, param::Count, kind, counterType);
 }
 
 void powerSource(MethodContext& c) {
@@ -145,15 +142,14 @@ void ethernet(MethodContext& c) {
     setInt(c, 65727, e.settingsTime);
 }
 
-using Answer = void (*)(MethodContext&);
-
-const std::unordered_map<int, Answer>& answers() {
-    static const std::unordered_map<int, Answer> table = {
+const Answers& answers() {
+    static const Answers table = {
         {1, [](MethodContext& c) { sum(c, "cash"); }},
         {2, moduleVersion},
         {3, pictureSize},
         {5, [](MethodContext& c) { sum(c, "registrationSum", receiptArgument(c)); }},
-        {6, [](MethodContext& c) { count(c, CountA, "registrationCount", receiptArgument(c)); }},
+        {6,
+         [](MethodContext& c) { count(c, param::Count, "registrationCount", receiptArgument(c)); }},
         {7,
          [](MethodContext& c) {
              const int receipt = receiptArgument(c);
@@ -170,7 +166,7 @@ const std::unordered_map<int, Answer>& answers() {
         {20,
          [](MethodContext& c) {
              const int counterType = requiredChoice(c, CounterType, counterTypes);
-             count(c, CountA, "stepMotorResource", counterType,
+             count(c, param::Count, "stepMotorResource", counterType,
                    requiredChoice(c, StepCounterType, {0, 1}));
          }},
         {21, [](MethodContext& c) { resource(c, "printHeadResource"); }},
@@ -198,7 +194,7 @@ const std::unordered_map<int, Answer>& answers() {
         {34, selfTest},
         {35, [](MethodContext& c) { setString(c, 65661, details(c).ethernet.mac); }},
         {36, uptime},
-        {37, [](MethodContext& c) { setInt(c, CountA, details(c).openReceiptBytes); }},
+        {37, [](MethodContext& c) { setInt(c, param::Count, details(c).openReceiptBytes); }},
         {38,
          [](MethodContext& c) {
              const int receipt = receiptArgument(c);
@@ -208,7 +204,9 @@ const std::unordered_map<int, Answer>& answers() {
         {39, [](MethodContext& c) { setString(c, 65712, details(c).accountBindingCode); }},
         {40, [](MethodContext& c) { setDateTime(c, param::DateTime, details(c).lastOfdExchange); }},
         {42,
-         [](MethodContext& c) { setInt(c, CountA, static_cast<int>(details(c).pictures.size())); }},
+         [](MethodContext& c) {
+             setInt(c, param::Count, static_cast<int>(details(c).pictures.size()));
+         }},
         {43, ethernet},
     };
     return table;
@@ -217,14 +215,18 @@ const std::unordered_map<int, Answer>& answers() {
 } // namespace
 
 bool answerDeviceQuery(MethodContext& context, int type) {
-    const auto it = answers().find(type);
-    if (it == answers().end())
+    return runAnswer(answers(), context, type);
+}
+
+namespace query {
+
+bool runAnswer(const Answers& answers, MethodContext& context, int type) {
+    const auto it = answers.find(type);
+    if (it == answers.end())
         return false;
     it->second(context);
     return true;
 }
-
-namespace query {
 
 int requiredInt(const MethodContext& context, int id) {
     return context.input.required(id).toInt();

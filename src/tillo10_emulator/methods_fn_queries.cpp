@@ -5,17 +5,12 @@
 #include "errors.h"
 #include "parameter_ids.h"
 
-#include <unordered_map>
-
 namespace tillo10 {
 
 using namespace query;
 
 namespace {
 
-constexpr int FnQueryType = 65622;
-constexpr int TagNumber = 65623;
-constexpr int TagValue = 65624;
 constexpr int FiscalSign = 65626;
 constexpr int RegistrationsDone = 65638;
 constexpr int UnsentCount = 65625;
@@ -74,12 +69,12 @@ int documentsInShift(const MethodContext& c, bool receiptsOnly) {
 }
 
 void registrationValue(MethodContext& c) {
-    const int tag = requiredInt(c, TagNumber);
+    const int tag = requiredInt(c, param::TagNumber);
     const Value* value = findTag(storage(c).registration, tag);
     if (!value)
         throw DeviceError(InvalidParameter,
                           QStringLiteral("реквизит %1 отсутствует в данных регистрации").arg(tag));
-    c.setResult(TagValue, *value);
+    c.setResult(param::TagValue, *value);
 }
 
 void exchangeStatus(MethodContext& c) {
@@ -171,17 +166,15 @@ void ofdReceipt(MethodContext& c) {
 void documentByNumber(MethodContext& c) {
     const FnDocument& d = documentArgument(c);
     setTags(c, d.tags);
-    setInt(c, 65697, d.type);
+    setInt(c, param::FnDocumentType, d.type);
     setBool(c, 65670, d.ofdReceipt);
     documentHead(c, &d);
     setInt(c, param::ShiftNumber, d.shiftNumber);
     setInt(c, param::ReceiptType, d.receiptType);
 }
 
-using Answer = void (*)(MethodContext&);
-
-const std::unordered_map<int, Answer>& answers() {
-    static const std::unordered_map<int, Answer> table = {
+const Answers& answers() {
+    static const Answers table = {
         {0, registrationValue},
         {1, exchangeStatus},
         {2, storageInfo},
@@ -210,11 +203,9 @@ const std::unordered_map<int, Answer>& answers() {
 int fnQueryData(MethodContext& context) {
     if (!context.state().fnPresent)
         throw DeviceError(InvalidParameter, QStringLiteral("ФН не найден"));
-    const int type = requiredInt(context, FnQueryType);
-    const auto it = answers().find(type);
-    if (it == answers().end())
+    const int type = requiredInt(context, param::FnQueryType);
+    if (!runAnswer(answers(), context, type))
         throw DeviceError(NotSupported, QStringLiteral("тип запроса ФН %1").arg(type));
-    it->second(context);
     return 0;
 }
 

@@ -7,31 +7,19 @@
 #include "query_methods.h"
 #include "register_clock.h"
 
-#include <unordered_map>
-
 namespace tillo10 {
 
 namespace {
 
-using QueryHandler = void (*)(MethodContext&);
+using namespace query;
 
 const ModelInfo& model(const MethodContext& context) {
     const ModelInfo* info = findModel(context.device.settings.model);
     return info ? *info : *findModel(DefaultModelCode);
 }
 
-void setInt(MethodContext& c, int id, int value) {
-    c.setResult(id, Value::ofInt(value));
-}
-void setBool(MethodContext& c, int id, bool value) {
-    c.setResult(id, Value::ofBool(value));
-}
-void setString(MethodContext& c, int id, const QString& value) {
-    c.setResult(id, Value::ofString(value));
-}
-
 void clock(MethodContext& c) {
-    c.setResult(param::DateTime, Value::ofDateTime(registerNow(c.state())));
+    setDateTime(c, param::DateTime, registerNow(c.state()));
 }
 
 void serialNumber(MethodContext& c) {
@@ -73,7 +61,7 @@ void generalStatus(MethodContext& c) {
     setInt(c, param::ReceiptCounter, s.receiptCounter);
     setInt(c, param::DocumentNumber, s.documentNumber);
     setInt(c, param::ReceiptType, s.receiptState);
-    c.setResult(param::ReceiptSum, Value::ofDouble(s.receiptSum));
+    setDouble(c, param::ReceiptSum, s.receiptSum);
     shortStatus(c);
     lineLength(c);
     setInt(c, param::PrinterConnectionLost, s.printerConnectionLost);
@@ -83,8 +71,8 @@ void generalStatus(MethodContext& c) {
     setBool(c, param::Blocked, s.blocked);
 }
 
-const std::unordered_map<int, QueryHandler>& queryTypes() {
-    static const std::unordered_map<int, QueryHandler> types = {
+const Answers& queryTypes() {
+    static const Answers types = {
         {0, generalStatus}, // general information and status
         {13, clock},        // current date and time
         {16, serialNumber}, // serial number
@@ -96,13 +84,9 @@ const std::unordered_map<int, QueryHandler>& queryTypes() {
 }
 
 int queryData(MethodContext& context) {
-    const int type = context.input.required(param::QueryType).toInt();
-    const auto it = queryTypes().find(type);
-    if (it == queryTypes().end() && answerDeviceQuery(context, type))
-        return 0;
-    if (it == queryTypes().end())
+    const int type = requiredInt(context, param::QueryType);
+    if (!runAnswer(queryTypes(), context, type) && !answerDeviceQuery(context, type))
         throw DeviceError(NotSupported, QStringLiteral("тип запроса %1").arg(type));
-    it->second(context);
     return 0;
 }
 

@@ -6,10 +6,7 @@
 #include "models.h"
 #include "parameter_ids.h"
 
-
 namespace tillo10 {
-
-void addFnQueryMethod(MethodTable& table); // methods_fn_queries.cpp
 
 using namespace query;
 
@@ -64,13 +61,14 @@ std::vector<Record> documentTags(MethodContext& c) {
     if (!document)
         throw DeviceError(InvalidParameter,
                           QStringLiteral("документ %1 отсутствует в ФН").arg(number));
-    setInt(c, 65697, document->type);
-    setInt(c, 65614, tlvSize(document->tags));
+    setInt(c, param::FnDocumentType, document->type);
+    setInt(c, param::Count, tlvSize(document->tags));
     std::vector<Record> records;
     for (const FnTag& tag : document->tags)
         // The value keeps its type: read as bytes it gives its TLV value, as text or number its
         // own.
-        records.push_back({{65623, Value::ofInt(tag.tag)}, {65624, tag.value}});
+        records.push_back(
+            {{param::TagNumber, Value::ofInt(tag.tag)}, {param::TagValue, tag.value}});
     return records;
 }
 

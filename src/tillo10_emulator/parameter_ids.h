@@ -30,8 +30,13 @@ constexpr int PrinterConnectionLost = 65605;
 constexpr int PrinterFatalError = 65606;
 constexpr int CutterError = 65607;
 constexpr int PrinterOverheat = 65608;
+constexpr int Count = 65614; // a count (registrations, resources, pictures); a document's size
+constexpr int FnQueryType = 65622;
+constexpr int TagNumber = 65623; // an attribute's number: query argument, record of a document
+constexpr int TagValue = 65624;  // that attribute's value
 constexpr int FnFiscalized = 65662;
 constexpr int FnPresent = 65707;
+constexpr int FnDocumentType = 65697;
 constexpr int Blocked = 65708;
 
 } // namespace tillo10::param

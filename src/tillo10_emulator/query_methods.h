@@ -4,11 +4,16 @@
 
 #include "method_table.h"
 
+#include <unordered_map>
+
 namespace tillo10 {
 
 // Answers device query `type` of libtillo_query_data; false for a type answered elsewhere or
 // unknown to the register.
 bool answerDeviceQuery(MethodContext& context, int type);
+
+// libtillo_fn_query_data.
+void addFnQueryMethod(MethodTable& table);
 
 // libtillo_fn_query_data, libtillo_begin_read_records, libtillo_read_next_record,
 // libtillo_end_read_records and libtillo_print_text.
@@ -16,6 +21,12 @@ void addStorageAndRecordMethods(MethodTable& table);
 
 // Helpers shared by the handlers of these areas.
 namespace query {
+// The answers to the types of one query method, by type.
+using Answer = void (*)(MethodContext&);
+using Answers = std::unordered_map<int, Answer>;
+// Runs the answer to `type`; false when `answers` has none.
+bool runAnswer(const Answers& answers, MethodContext& context, int type);
+
 int requiredInt(const MethodContext& context, int id);
 // An int argument that must be one of `allowed`; another value fails with InvalidParameter.
 int requiredChoice(const MethodContext& context, int id, std::initializer_list<int> allowed);

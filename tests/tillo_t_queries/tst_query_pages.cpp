@@ -1,6 +1,7 @@
 // The device information page, the FN queries tab and the data page, driven through the window
 // against the emulated register: the driver calls each button makes (from the emulator's journal)
 // and the exact text or rows shown.
+#include "expected_texts.h"
 #include "testenvironment.h"
 
 #include "labels.h"
@@ -152,6 +153,7 @@ private slots:
     void fnQuery();
     void failingQueryShowsTheErrorAndNoText_data();
     void failingQueryShowsTheErrorAndNoText();
+    void everyOfferedQueryIsAnsweredByAFreshRegister();
 
     void recordsTypeShowsItsTable();
     void readingLinesTwiceReplacesTheRows();
@@ -371,25 +373,10 @@ void QueryPagesTest::deviceQuery_data() {
         << 32 << Overrides{} << "65587=32 65545=2 65564=1 query_data" << sumZero;
     QTest::newRow("33 print head temperature") << 33 << Overrides{} << "65587=33 query_data"
                                                << "Температура: 32 ℃";
-    const QString allMarks = "Введен ЗН:                 ✓\n"
-                             "Часы реального времени:    ✓\n"
-                             "Настройки:                 ✓\n"
-                             "Счетчики:                  ✓\n"
-                             "Пользовательская память:   ✓\n"
-                             "Сервисные регистры:        ✓\n"
-                             "Реквизиты:                 ✓\n"
-                             "Нет ошибок ФН:             ✓\n"
-                             "Подходящий ФН:             ✓\n"
-                             "Нет аппаратных ошибок:     ✓\n"
-                             "Диспетчер памяти:          ✓\n"
-                             "Скрипты:                   ✓\n"
-                             "Перезагрузка не требуется: ✓";
     QTest::newRow("34 self-test without failures")
-        << 34 << Overrides{{65683, true}} << "65587=34 query_data" << allMarks;
-    QString failed = allMarks;
-    failed.replace("Нет ошибок ФН:             ✓", "Нет ошибок ФН:             ×");
+        << 34 << Overrides{{65683, true}} << "65587=34 query_data" << selfTestText();
     QTest::newRow("34 FN failure flag")
-        << 34 << Overrides{{65678, true}} << "65587=34 query_data" << failed;
+        << 34 << Overrides{{65678, true}} << "65587=34 query_data" << selfTestText({8});
     QTest::newRow("35 MAC") << 35 << Overrides{} << "65587=35 query_data"
                             << "MAC-адрес: 00:22:5A:10:4C:7E";
     QTest::newRow("36 uptime") << 36 << Overrides{{65694, QStringLiteral("86400")}}
@@ -456,7 +443,7 @@ void QueryPagesTest::fnQuery_data() {
         << true << 0 << Overrides{} << first + "65622=0 65623=1209 fn_query_data"
         << "Строка:        110\nЦелое:         110\nДробное:       110\nЛогическое:    1\n"
            "Дата и время:  1970.01.01 00:01:50\nМассив байтов: [6E 00 00 00]";
-    QTest::newRow("1 exchange status, two documents unsent")
+    QTest::newRow("1 exchange status, three documents unsent")
         << true << 1 << Overrides{} << first + "65622=1 fn_query_data"
         << "Статус информационного обмена с ОФД:\n"
            "Транспортное соединение установлено:                Нет\n"
@@ -603,23 +590,29 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("textArea");
     QTest::addColumn<QString>("failingMethod"); // failNextCall; empty: the register refuses
+    QTest::addColumn<bool>("connected");
     QTest::addColumn<int>("fnType");
     QTest::addColumn<QString>("calls");
     QTest::addColumn<QString>("error");
 
     QTest::newRow("device query fails") << "pbtnQueryDeviceInfo"
                                         << "teInfo"
-                                        << "query_data" << 0 << "65587=0 query_data"
+                                        << "query_data" << true << 0 << "65587=0 query_data"
                                         << "[42] Нет бумаги";
+    QTest::newRow("device query while the connection is closed")
+        << "pbtnQueryDeviceInfo"
+        << "teInfo"
+        << "" << false << 0 << "65587=0 query_data"
+        << "[1] Соединение с ККТ не установлено";
     QTest::newRow("FFD version query fails: the chosen one does not run")
         << "pbtnQueryFNDataType"
         << "teFNDataInfo"
-        << "fn_query_data" << 2 << "65622=7 fn_query_data"
+        << "fn_query_data" << true << 2 << "65622=7 fn_query_data"
         << "[42] Нет бумаги";
     QTest::newRow("OFD receipt of a document the FN does not hold")
         << "pbtnQueryFNDataType"
         << "teFNDataInfo"
-        << "" << 12 << "65622=7 fn_query_data 65622=12 65598=1 fn_query_data"
+        << "" << true << 12 << "65622=7 fn_query_data 65622=12 65598=1 fn_query_data"
         << "[7] Некорректное значение параметра: документ 1 отсутствует в ФН";
 }
 
@@ -627,12 +620,17 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText() {
     QFETCH(QString, button);
     QFETCH(QString, textArea);
     QFETCH(QString, failingMethod);
+    QFETCH(bool, connected);
     QFETCH(int, fnType);
     QFETCH(QString, calls);
     QFETCH(QString, error);
 
     if (!failingMethod.isEmpty())
         emu::failNextCall(failingMethod.toStdString(), 42, L"Нет бумаги");
+    if (!connected) {
+        setConnected(false);
+        emu::clearJournal();
+    }
     selectComboValue(widget<QComboBox>("cmbQueryDeviceType"), 0);
     selectComboValue(widget<QComboBox>("cmbFNDataType"), fnType);
     auto* text = window->findChild<QPlainTextEdit*>(textArea);
@@ -643,6 +641,26 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText() {
     QCOMPARE(text->toPlainText(), QString());
     QCOMPARE(status()->text(), error);
     QCOMPARE(status()->styleSheet(), errorStyle);
+}
+
+// Every type the two combo boxes offer is one the register knows: it may refuse an argument (a
+// document a fresh FN does not hold yet), never the type itself.
+void QueryPagesTest::everyOfferedQueryIsAnsweredByAFreshRegister() {
+    const struct {
+        const char* combo;
+        const char* button;
+    } pages[] = {{"cmbQueryDeviceType", "pbtnQueryDeviceInfo"},
+                 {"cmbFNDataType", "pbtnQueryFNDataType"}};
+    for (const auto& page : pages) {
+        auto* combo = widget<QComboBox>(page.combo);
+        for (int index = 0; index < combo->count(); ++index) {
+            combo->setCurrentIndex(index);
+            click(page.button);
+            const QString shown = status()->text();
+            QVERIFY2(!shown.startsWith(QLatin1String("[5]")),
+                     qPrintable(combo->currentText() + ": " + shown));
+        }
+    }
 }
 
 // --- Records ----------------------------------------------------------------------------------

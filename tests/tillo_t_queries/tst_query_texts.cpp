@@ -1,5 +1,6 @@
 // The value texts and the answer layouts of the device and FN queries, read from a fake result
 // reader: exact texts, argument order, FFD-dependent lines.
+#include "expected_texts.h"
 #include "fake_result_reader.h"
 #include "hexbytes.h"
 #include "query_layouts.h"
@@ -298,34 +299,9 @@ void QueryTextsTest::deviceQueryText_data() {
         << "Работа от аккумуляторов: Да\nАккумулятор заряжается: Нет\nМожет печатать: Да\n"
            "Напряжение: 3.77778 В\nЗаряд аккумулятора: 85%";
     QTest::newRow("33 temperature") << 33 << Values{{65667, 41}} << "Температура: 41 ℃";
-    QTest::newRow("34 no failures") << 34 << Values{{65683, true}}
-                                    << "Введен ЗН:                 ✓\n"
-                                       "Часы реального времени:    ✓\n"
-                                       "Настройки:                 ✓\n"
-                                       "Счетчики:                  ✓\n"
-                                       "Пользовательская память:   ✓\n"
-                                       "Сервисные регистры:        ✓\n"
-                                       "Реквизиты:                 ✓\n"
-                                       "Нет ошибок ФН:             ✓\n"
-                                       "Подходящий ФН:             ✓\n"
-                                       "Нет аппаратных ошибок:     ✓\n"
-                                       "Диспетчер памяти:          ✓\n"
-                                       "Скрипты:                   ✓\n"
-                                       "Перезагрузка не требуется: ✓";
-    QTest::newRow("34 memory failure") << 34 << Values{{65681, true}, {65684, true}}
-                                       << "Введен ЗН:                 ✓\n"
-                                          "Часы реального времени:    ✓\n"
-                                          "Настройки:                 ✓\n"
-                                          "Счетчики:                  ✓\n"
-                                          "Пользовательская память:   ✓\n"
-                                          "Сервисные регистры:        ✓\n"
-                                          "Реквизиты:                 ✓\n"
-                                          "Нет ошибок ФН:             ✓\n"
-                                          "Подходящий ФН:             ✓\n"
-                                          "Нет аппаратных ошибок:     ✓\n"
-                                          "Диспетчер памяти:          ×\n"
-                                          "Скрипты:                   ✓\n"
-                                          "Перезагрузка не требуется: ×";
+    QTest::newRow("34 no failures") << 34 << Values{{65683, true}} << selfTestText();
+    QTest::newRow("34 memory failure")
+        << 34 << Values{{65681, true}, {65684, true}} << selfTestText({11, 13});
     QTest::newRow("36 uptime") << 36 << Values{{65694, "3600"}} << "Uptime: 3600 c";
     QTest::newRow("38 discounts") << 38 << Values{{65710, 1.5}, {65711, 2.0}}
                                   << "Сумма скидок:   1.50\nСумма надбавок: 2.00";
