@@ -40,13 +40,6 @@ void runTool(const ToolDefinition& tool, const std::vector<std::wstring>& argume
     }
     const std::wstring commandWord = arguments[1].substr(0, kCommandWordLength);
     const std::wstring& serviceName = arguments[2];
-    // A cut name could name another service, and "delete" would then act on that one.
-    if (serviceName.size() > kServiceNameLength) {
-        print(formatText(L"Service name too long (%d characters, at most %d)\n",
-                         static_cast<int>(serviceName.size()),
-                         static_cast<int>(kServiceNameLength)));
-        return;
-    }
     std::vector<const wchar_t*> words;
     for (const ToolCommand& command : tool.commands)
         words.push_back(command.word);
@@ -54,6 +47,14 @@ void runTool(const ToolDefinition& tool, const std::vector<std::wstring>& argume
     if (match < 0) {
         print(formatText(L"Unknown command (%ls)\n\n", commandWord.c_str()));
         printUsage(tool, print);
+        return;
+    }
+    // A cut name could name another service, and "delete" would then act on that one. Checked
+    // once the command is known, so a mistyped command still gets the usage text.
+    if (serviceName.size() > kServiceNameLength) {
+        print(formatText(L"Service name too long (%d characters, at most %d)\n",
+                         static_cast<int>(serviceName.size()),
+                         static_cast<int>(kServiceNameLength)));
         return;
     }
     tool.commands[static_cast<size_t>(match)].run(serviceName, print);

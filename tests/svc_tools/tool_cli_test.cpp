@@ -133,6 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {L"t", L"start", k81},
                 L"\nService name too long (81 characters, at most 80)\n",
                 -1,
+                L""},
+        RunCase{"UnknownWordComesBeforeTheNameLength",
+                {L"t", L"begin", k81},
+                unknown(L"begin"),
+                -1,
                 L""}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 

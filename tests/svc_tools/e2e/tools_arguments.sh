@@ -27,6 +27,8 @@ expect_tool "control, service name of 81 characters is refused" \
     "\nService name too long (81 characters, at most 80)\n" Rendak-svc-control stop "$long_name"
 expect_tool "config, service name of 81 characters is refused" \
     "\nService name too long (81 characters, at most 80)\n" Rendak-svc-config delete "$long_name"
+expect_tool "control, unknown command comes before the name's length" \
+    "\nUnknown command (begin)\n\n$control_usage" Rendak-svc-control begin "$long_name"
 
 # Every command, in any case, reaches OpenService for a service that does not exist.
 missing="\nOpenService failed (1060)\n"
