@@ -43,9 +43,11 @@ expect_tool "control, quoted name with blanks, missing service" "$missing" \
 expect_tool "config, service name of 80 characters is looked up whole" "$missing" \
     Rendak-svc-config query "${long_name:1}"
 
-# Output is UTF-16 text: to a pipe it comes as UTF-8, whatever the code page, so a Cyrillic word
-# survives; on a console it goes through the console's own interface.
+# Output is UTF-16 text: to a pipe or a file it comes as UTF-8 with CR LF line ends, whatever the
+# code page, so a Cyrillic word survives; on a console it goes through the console's own interface.
 LC_ALL=C.UTF-8 expect_tool "config, Cyrillic unknown command through a pipe" \
+    "\nUnknown command (запрос)\n\n$config_usage" Rendak-svc-config запрос Rendak-svc
+expect_file_bytes "config to a file: UTF-8 and CR LF, byte for byte" \
     "\nUnknown command (запрос)\n\n$config_usage" Rendak-svc-config запрос Rendak-svc
 console=$(run_on_console wine "$WINE_BIN_DIR/Rendak-svc-control.exe" start NoSuchService)
 rc=$?
