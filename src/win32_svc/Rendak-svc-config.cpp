@@ -99,9 +99,8 @@ void doDelete(const std::wstring& serviceName, const MessageSink& print) {
 
 const ToolDefinition configTool{
     L"ERROR:\tIncorrect number of arguments\n\n",
-    {L"Description:\n", L"\tCommand-line tool that configures a service.\n\n", L"Usage:\n",
-     L"\tsvcconfig [command] [service_name]\n\n", L"\t[command]\n", L"\t  query\n",
-     L"\t  describe\n", L"\t  disable\n", L"\t  enable\n", L"\t  delete\n"},
+    L"svcconfig",
+    L"Command-line tool that configures a service.",
     {{L"query", doQuery},
      {L"describe", doDescribe},
      {L"disable", doDisable},
@@ -112,6 +111,5 @@ const ToolDefinition configTool{
 } // namespace
 
 int main() {
-    runTool(configTool, splitCommandLine(GetCommandLineW()), writeToStdout);
-    return 0;
+    return runToolFromCommandLine(configTool);
 }

@@ -86,15 +86,13 @@ void doDacl(const std::wstring& serviceName, const MessageSink& print) {
 
 const ToolDefinition controlTool{
     L"ERROR: Incorrect number of arguments\n\n",
-    {L"Description:\n", L"\tCommand-line tool that controls a service.\n\n", L"Usage:\n",
-     L"\tsvccontrol [command] [service_name]\n\n", L"\t[command]\n", L"\t  start\n", L"\t  dacl\n",
-     L"\t  stop\n"},
+    L"svccontrol",
+    L"Command-line tool that controls a service.",
     {{L"start", doStart}, {L"dacl", doDacl}, {L"stop", doStop}},
 };
 
 } // namespace
 
 int main() {
-    runTool(controlTool, splitCommandLine(GetCommandLineW()), writeToStdout);
-    return 0;
+    return runToolFromCommandLine(controlTool);
 }

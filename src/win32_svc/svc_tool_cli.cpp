@@ -24,8 +24,13 @@ int matchCommand(const std::wstring& word, const std::vector<const wchar_t*>& na
 namespace {
 
 void printUsage(const ToolDefinition& tool, const MessageSink& print) {
-    for (const wchar_t* line : tool.usageLines)
-        print(line);
+    print(L"Description:\n");
+    print(formatText(L"\t%ls\n\n", tool.purpose));
+    print(L"Usage:\n");
+    print(formatText(L"\t%ls [command] [service_name]\n\n", tool.usageName));
+    print(L"\t[command]\n");
+    for (const ToolCommand& command : tool.commands)
+        print(formatText(L"\t  %ls\n", command.word));
 }
 
 } // namespace
@@ -58,4 +63,9 @@ void runTool(const ToolDefinition& tool, const std::vector<std::wstring>& argume
         return;
     }
     tool.commands[static_cast<size_t>(match)].run(serviceName, print);
+}
+
+int runToolFromCommandLine(const ToolDefinition& tool) {
+    runTool(tool, splitCommandLine(GetCommandLineW()), writeToStdout);
+    return 0;
 }
