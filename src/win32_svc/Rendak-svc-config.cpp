@@ -72,8 +72,7 @@ void setStartType(const std::wstring& serviceName, DWORD startType, const wchar_
     if (!ChangeServiceConfigW(session.service.get(), SERVICE_NO_CHANGE, startType,
                               SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr,
                               nullptr, nullptr)) {
-        const DWORD error = GetLastError();
-        print(formatText(L"ChangeServiceConfig failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"ChangeServiceConfig failed (%d)\n"));
         return;
     }
     print(success);
@@ -92,8 +91,7 @@ void doDelete(const std::wstring& serviceName, const MessageSink& print) {
     if (!openServiceSession(serviceName, DELETE, session, print))
         return;
     if (!DeleteService(session.service.get())) {
-        const DWORD error = GetLastError();
-        print(formatText(L"DeleteService failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"DeleteService failed (%d)\n"));
         return;
     }
     print(L"Service deleted successfully\n");
