@@ -10,40 +10,42 @@ namespace {
 
 wchar_t serviceDescription[] = L"Corvane Pelmar service";
 
+// Reads one variable-size record of the service; on failure prints failureFormat with the error
+// code (the query messages have no line end of their own) and returns false.
+template <typename Call>
+bool queryRecord(Call call, UniqueHeapMemory& record, const wchar_t* failureFormat,
+                 const MessageSink& print) {
+    DWORD error = 0;
+    const HeapQuery query = queryIntoHeap(call, record, error);
+    if (query == HeapQuery::Filled)
+        return true;
+    if (query == HeapQuery::OutOfMemory)
+        error = ERROR_NOT_ENOUGH_MEMORY;
+    print(formatText(failureFormat, static_cast<int>(error)));
+    return false;
+}
+
 void doQuery(const std::wstring& serviceName, const MessageSink& print) {
     ServiceSession session;
     if (!openServiceSession(serviceName, SERVICE_QUERY_CONFIG, session, print))
         return;
+    const SC_HANDLE service = session.service.get();
 
-    // The failure messages have no line end of their own.
     UniqueHeapMemory config;
-    DWORD error = 0;
-    const HeapQuery configQuery = queryIntoHeap(
-        [&](void* buffer, DWORD size, DWORD* needed) {
-            return QueryServiceConfigW(session.service.get(),
-                                       static_cast<QUERY_SERVICE_CONFIGW*>(buffer), size, needed);
-        },
-        config, error);
-    if (configQuery != HeapQuery::Filled) {
-        if (configQuery == HeapQuery::OutOfMemory)
-            error = ERROR_NOT_ENOUGH_MEMORY;
-        print(formatText(L"QueryServiceConfig failed (%d)", static_cast<int>(error)));
+    const auto queryConfig = [&](void* buffer, DWORD size, DWORD* needed) {
+        return QueryServiceConfigW(service, static_cast<QUERY_SERVICE_CONFIGW*>(buffer), size,
+                                   needed);
+    };
+    if (!queryRecord(queryConfig, config, L"QueryServiceConfig failed (%d)", print))
         return;
-    }
 
     UniqueHeapMemory description;
-    const HeapQuery descriptionQuery = queryIntoHeap(
-        [&](void* buffer, DWORD size, DWORD* needed) {
-            return QueryServiceConfig2W(session.service.get(), SERVICE_CONFIG_DESCRIPTION,
-                                        static_cast<BYTE*>(buffer), size, needed);
-        },
-        description, error);
-    if (descriptionQuery != HeapQuery::Filled) {
-        if (descriptionQuery == HeapQuery::OutOfMemory)
-            error = ERROR_NOT_ENOUGH_MEMORY;
-        print(formatText(L"QueryServiceConfig2 failed (%d)", static_cast<int>(error)));
+    const auto queryDescription = [&](void* buffer, DWORD size, DWORD* needed) {
+        return QueryServiceConfig2W(service, SERVICE_CONFIG_DESCRIPTION, static_cast<BYTE*>(buffer),
+                                    size, needed);
+    };
+    if (!queryRecord(queryDescription, description, L"QueryServiceConfig2 failed (%d)", print))
         return;
-    }
 
     print(serviceConfigText(serviceName, *static_cast<QUERY_SERVICE_CONFIGW*>(config.get()),
                             static_cast<SERVICE_DESCRIPTIONW*>(description.get())->lpDescription));
@@ -70,8 +72,7 @@ void setStartType(const std::wstring& serviceName, DWORD startType, const wchar_
     if (!ChangeServiceConfigW(session.service.get(), SERVICE_NO_CHANGE, startType,
                               SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr,
                               nullptr, nullptr)) {
-        const DWORD error = GetLastError();
-        print(formatText(L"ChangeServiceConfig failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"ChangeServiceConfig failed (%d)\n"));
         return;
     }
     print(success);
@@ -90,8 +91,7 @@ void doDelete(const std::wstring& serviceName, const MessageSink& print) {
     if (!openServiceSession(serviceName, DELETE, session, print))
         return;
     if (!DeleteService(session.service.get())) {
-        const DWORD error = GetLastError();
-        print(formatText(L"DeleteService failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"DeleteService failed (%d)\n"));
         return;
     }
     print(L"Service deleted successfully\n");
@@ -99,9 +99,8 @@ void doDelete(const std::wstring& serviceName, const MessageSink& print) {
 
 const ToolDefinition configTool{
     L"ERROR:\tIncorrect number of arguments\n\n",
-    {L"Description:\n", L"\tCommand-line tool that configures a service.\n\n", L"Usage:\n",
-     L"\tsvcconfig [command] [service_name]\n\n", L"\t[command]\n", L"\t  query\n",
-     L"\t  describe\n", L"\t  disable\n", L"\t  enable\n", L"\t  delete\n"},
+    L"svcconfig",
+    L"Command-line tool that configures a service.",
     {{L"query", doQuery},
      {L"describe", doDescribe},
      {L"disable", doDisable},
@@ -112,6 +111,5 @@ const ToolDefinition configTool{
 } // namespace
 
 int main() {
-    runTool(configTool, splitCommandLine(GetCommandLineW()), writeToStdout);
-    return 0;
+    return runToolFromCommandLine(configTool);
 }

@@ -51,8 +51,7 @@ void doDacl(const std::wstring& serviceName, const MessageSink& print) {
     BOOL daclDefaulted = FALSE;
     PACL dacl = nullptr;
     if (!GetSecurityDescriptorDacl(descriptor.get(), &daclPresent, &dacl, &daclDefaulted)) {
-        error = GetLastError();
-        print(formatText(L"GetSecurityDescriptorDacl failed(%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"GetSecurityDescriptorDacl failed(%d)\n"));
         return;
     }
 
@@ -67,18 +66,15 @@ void doDacl(const std::wstring& serviceName, const MessageSink& print) {
 
     SECURITY_DESCRIPTOR updated;
     if (!InitializeSecurityDescriptor(&updated, SECURITY_DESCRIPTOR_REVISION)) {
-        error = GetLastError();
-        print(formatText(L"InitializeSecurityDescriptor failed(%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"InitializeSecurityDescriptor failed(%d)\n"));
         return;
     }
     if (!SetSecurityDescriptorDacl(&updated, TRUE, newDacl, FALSE)) {
-        error = GetLastError();
-        print(formatText(L"SetSecurityDescriptorDacl failed(%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"SetSecurityDescriptorDacl failed(%d)\n"));
         return;
     }
     if (!SetServiceObjectSecurity(session.service.get(), DACL_SECURITY_INFORMATION, &updated)) {
-        error = GetLastError();
-        print(formatText(L"SetServiceObjectSecurity failed(%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"SetServiceObjectSecurity failed(%d)\n"));
         return;
     }
     print(L"Service DACL updated successfully\n");
@@ -86,15 +82,13 @@ void doDacl(const std::wstring& serviceName, const MessageSink& print) {
 
 const ToolDefinition controlTool{
     L"ERROR: Incorrect number of arguments\n\n",
-    {L"Description:\n", L"\tCommand-line tool that controls a service.\n\n", L"Usage:\n",
-     L"\tsvccontrol [command] [service_name]\n\n", L"\t[command]\n", L"\t  start\n", L"\t  dacl\n",
-     L"\t  stop\n"},
+    L"svccontrol",
+    L"Command-line tool that controls a service.",
     {{L"start", doStart}, {L"dacl", doDacl}, {L"stop", doStop}},
 };
 
 } // namespace
 
 int main() {
-    runTool(controlTool, splitCommandLine(GetCommandLineW()), writeToStdout);
-    return 0;
+    return runToolFromCommandLine(controlTool);
 }

@@ -72,8 +72,7 @@ bool queryOrReport(ServiceControlApi& api, SC_HANDLE service, SERVICE_STATUS_PRO
                    const MessageSink& print) {
     SERVICE_STATUS_PROCESS fresh{};
     if (!api.queryStatus(service, fresh)) {
-        const DWORD error = GetLastError();
-        print(formatText(L"QueryServiceStatusEx failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"QueryServiceStatusEx failed (%d)\n"));
         return false;
     }
     status = fresh;
@@ -121,8 +120,7 @@ void startAndWait(ServiceControlApi& api, SC_HANDLE service, const MessageSink& 
     }
 
     if (!api.startService(service)) {
-        const DWORD error = GetLastError();
-        print(formatText(L"StartService failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"StartService failed (%d)\n"));
         return;
     }
     print(L"Service start pending...\n");
@@ -184,8 +182,7 @@ void stopAndWait(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service, DWORD
     stopDependents(api, scm, service);
 
     if (!api.controlStop(service, status)) {
-        const DWORD error = GetLastError();
-        print(formatText(L"ControlService failed (%d)\n", static_cast<int>(error)));
+        print(lastErrorText(L"ControlService failed (%d)\n"));
         return;
     }
     while (status.dwCurrentState != SERVICE_STOPPED) {

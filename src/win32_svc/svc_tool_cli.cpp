@@ -24,8 +24,13 @@ int matchCommand(const std::wstring& word, const std::vector<const wchar_t*>& na
 namespace {
 
 void printUsage(const ToolDefinition& tool, const MessageSink& print) {
-    for (const wchar_t* line : tool.usageLines)
-        print(line);
+    print(L"Description:\n");
+    print(formatText(L"\t%ls\n\n", tool.purpose));
+    print(L"Usage:\n");
+    print(formatText(L"\t%ls [command] [service_name]\n\n", tool.usageName));
+    print(L"\t[command]\n");
+    for (const ToolCommand& command : tool.commands)
+        print(formatText(L"\t  %ls\n", command.word));
 }
 
 } // namespace
@@ -40,13 +45,6 @@ void runTool(const ToolDefinition& tool, const std::vector<std::wstring>& argume
     }
     const std::wstring commandWord = arguments[1].substr(0, kCommandWordLength);
     const std::wstring& serviceName = arguments[2];
-    // A cut name could name another service, and "delete" would then act on that one.
-    if (serviceName.size() > kServiceNameLength) {
-        print(formatText(L"Service name too long (%d characters, at most %d)\n",
-                         static_cast<int>(serviceName.size()),
-                         static_cast<int>(kServiceNameLength)));
-        return;
-    }
     std::vector<const wchar_t*> words;
     for (const ToolCommand& command : tool.commands)
         words.push_back(command.word);
@@ -56,5 +54,18 @@ void runTool(const ToolDefinition& tool, const std::vector<std::wstring>& argume
         printUsage(tool, print);
         return;
     }
+    // A cut name could name another service, and "delete" would then act on that one. Checked
+    // once the command is known, so a mistyped command still gets the usage text.
+    if (serviceName.size() > kServiceNameLength) {
+        print(formatText(L"Service name too long (%d characters, at most %d)\n",
+                         static_cast<int>(serviceName.size()),
+                         static_cast<int>(kServiceNameLength)));
+        return;
+    }
     tool.commands[static_cast<size_t>(match)].run(serviceName, print);
+}
+
+int runToolFromCommandLine(const ToolDefinition& tool) {
+    runTool(tool, splitCommandLine(GetCommandLineW()), writeToStdout);
+    return 0;
 }

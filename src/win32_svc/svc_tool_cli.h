@@ -24,11 +24,16 @@ struct ToolCommand {
 
 struct ToolDefinition {
     const wchar_t* argumentCountError; // the tools differ in the blank or tab after "ERROR:"
-    std::vector<const wchar_t*> usageLines;
-    std::vector<ToolCommand> commands;
+    const wchar_t* usageName;          // what the usage text calls the tool
+    const wchar_t* purpose;            // the usage text's one-line description
+    std::vector<ToolCommand> commands; // matched, and listed in the usage text, in this order
 };
 
 // Prints the leading blank line, checks the arguments and runs the matching command, or prints
 // the argument error with the usage text.
 void runTool(const ToolDefinition& tool, const std::vector<std::wstring>& arguments,
              const MessageSink& print);
+
+// The whole run of a tool: its arguments from the process's command line, its messages to
+// standard output. Returns the exit code, which is 0 whatever happened.
+int runToolFromCommandLine(const ToolDefinition& tool);

@@ -23,6 +23,11 @@ std::wstring formatText(const wchar_t* format, ...) {
     return text;
 }
 
+std::wstring lastErrorText(const wchar_t* format) {
+    const DWORD error = GetLastError();
+    return formatText(format, static_cast<int>(error));
+}
+
 void writeToStdout(const std::wstring& text) {
     if (text.empty())
         return;

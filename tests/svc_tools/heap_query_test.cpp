@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,38 +48,42 @@ TEST(HeapQuery, AllocatesWhatTheProbeAsksForAndFillsIt) {
     EXPECT_EQ(static_cast<BYTE*>(buffer.get())[23], 0x5A);
 }
 
-TEST(HeapQuery, ProbeFailingOtherwiseThanShortBufferIsTheFailure) {
+struct FailureCase {
+    const char* name;
+    DWORD probeError;   // the probe's code, when it fails
+    bool probeSucceeds; // the probe claims success with no room
+    DWORD fillError;    // the second call's code, nonzero when it fails
+    DWORD error;        // the code handed back
+    size_t calls;       // how often the call was made
+    bool bufferKept;    // whether a block stays allocated
+};
+
+class HeapQueryFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(HeapQueryFailure, FailsWithTheCodeOfWhatWentWrong) {
+    const FailureCase& row = GetParam();
     ScriptedCall call;
-    call.probeError = ERROR_ACCESS_DENIED;
+    call.probeError = row.probeError;
+    call.probeSucceeds = row.probeSucceeds;
+    call.fillError = row.fillError;
     UniqueHeapMemory buffer;
     DWORD error = 0;
 
     EXPECT_EQ(queryIntoHeap(std::ref(call), buffer, error), HeapQuery::CallFailed);
-    EXPECT_EQ(error, DWORD{ERROR_ACCESS_DENIED});
-    EXPECT_EQ(call.offeredSizes.size(), 1u);
-    EXPECT_FALSE(buffer);
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(call.offeredSizes.size(), row.calls);
+    EXPECT_EQ(static_cast<bool>(buffer), row.bufferKept);
 }
 
-TEST(HeapQuery, FillingCallFailureKeepsItsCode) {
-    ScriptedCall call;
-    call.fillError = ERROR_INVALID_HANDLE;
-    UniqueHeapMemory buffer;
-    DWORD error = 0;
-
-    EXPECT_EQ(queryIntoHeap(std::ref(call), buffer, error), HeapQuery::CallFailed);
-    EXPECT_EQ(error, DWORD{ERROR_INVALID_HANDLE});
-}
-
-// A record read from an empty block would overrun it.
-TEST(HeapQuery, ProbeThatSucceedsWithNoRoomIsRefused) {
-    ScriptedCall call;
-    call.probeSucceeds = true;
-    UniqueHeapMemory buffer;
-    DWORD error = 0;
-
-    EXPECT_EQ(queryIntoHeap(std::ref(call), buffer, error), HeapQuery::CallFailed);
-    EXPECT_EQ(error, DWORD{ERROR_INVALID_DATA});
-    EXPECT_FALSE(buffer);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Failures, HeapQueryFailure,
+    testing::Values(FailureCase{"ProbeFailingOtherwiseThanShortBuffer", ERROR_ACCESS_DENIED, false,
+                                0, ERROR_ACCESS_DENIED, 1, false},
+                    FailureCase{"FillingCallFails", ERROR_INSUFFICIENT_BUFFER, false,
+                                ERROR_INVALID_HANDLE, ERROR_INVALID_HANDLE, 2, true},
+                    // A record read from an empty block would overrun it.
+                    FailureCase{"ProbeThatSucceedsWithNoRoom", 0, true, 0, ERROR_INVALID_DATA, 1,
+                                false}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,11 +56,15 @@ template <int Index> void record(const std::wstring& serviceName, const MessageS
 
 const ToolDefinition testTool{
     L"ERROR: count\n\n",
-    {L"usage 1\n", L"usage 2\n"},
+    L"svctest",
+    L"Tool that tests.",
     {{L"start", record<0>}, {L"dacl", record<1>}, {L"stop", record<2>}},
 };
 
-const std::wstring kUsage = L"usage 1\nusage 2\n";
+// The usage text lists the commands in the order they are matched.
+const std::wstring kUsage = L"Description:\n\tTool that tests.\n\nUsage:\n"
+                            L"\tsvctest [command] [service_name]\n\n"
+                            L"\t[command]\n\t  start\n\t  dacl\n\t  stop\n";
 const std::wstring kCountError = L"\nERROR: count\n\n" + kUsage;
 
 std::wstring unknown(const std::wstring& word) {
@@ -132,6 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"NameOfEightyOneIsRefused",
                 {L"t", L"start", k81},
                 L"\nService name too long (81 characters, at most 80)\n",
+                -1,
+                L""},
+        RunCase{"UnknownWordComesBeforeTheNameLength",
+                {L"t", L"begin", k81},
+                unknown(L"begin"),
                 -1,
                 L""}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });

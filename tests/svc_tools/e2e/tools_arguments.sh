@@ -27,6 +27,8 @@ expect_tool "control, service name of 81 characters is refused" \
     "\nService name too long (81 characters, at most 80)\n" Rendak-svc-control stop "$long_name"
 expect_tool "config, service name of 81 characters is refused" \
     "\nService name too long (81 characters, at most 80)\n" Rendak-svc-config delete "$long_name"
+expect_tool "control, unknown command comes before the name's length" \
+    "\nUnknown command (begin)\n\n$control_usage" Rendak-svc-control begin "$long_name"
 
 # Every command, in any case, reaches OpenService for a service that does not exist.
 missing="\nOpenService failed (1060)\n"
@@ -41,9 +43,11 @@ expect_tool "control, quoted name with blanks, missing service" "$missing" \
 expect_tool "config, service name of 80 characters is looked up whole" "$missing" \
     Rendak-svc-config query "${long_name:1}"
 
-# Output is UTF-16 text: to a pipe it comes as UTF-8, whatever the code page, so a Cyrillic word
-# survives; on a console it goes through the console's own interface.
+# Output is UTF-16 text: to a pipe or a file it comes as UTF-8 with CR LF line ends, whatever the
+# code page, so a Cyrillic word survives; on a console it goes through the console's own interface.
 LC_ALL=C.UTF-8 expect_tool "config, Cyrillic unknown command through a pipe" \
+    "\nUnknown command (запрос)\n\n$config_usage" Rendak-svc-config запрос Rendak-svc
+expect_file_bytes "config to a file: UTF-8 and CR LF, byte for byte" \
     "\nUnknown command (запрос)\n\n$config_usage" Rendak-svc-config запрос Rendak-svc
 console=$(run_on_console wine "$WINE_BIN_DIR/Rendak-svc-control.exe" start NoSuchService)
 rc=$?

@@ -35,6 +35,26 @@ expect_tool() {
     fi
 }
 
+# expect_file_bytes <what> <expected output, printf escapes, "\n" line ends> <exe> <args...>: the
+# tool's output sent to a file is, byte for byte, the expected text in UTF-8 with CR LF line ends.
+expect_file_bytes() {
+    local what=$1
+    printf "$2" | sed 's/$/\r/' >expected.bin
+    shift 2
+    local exe=$1
+    shift
+    wine "$WINE_BIN_DIR/$exe.exe" "$@" </dev/null >output.bin 2>/dev/null
+    if cmp -s expected.bin output.bin; then
+        echo "ok:   $what"
+    else
+        echo "FAIL: $what"
+        echo "  command:  $exe $*"
+        echo "  expected: $(od -An -c expected.bin | head -4 | tr -s ' \n' ' ')"
+        echo "  got:      $(od -An -c output.bin | head -4 | tr -s ' \n' ' ')"
+        failures=$((failures + 1))
+    fi
+}
+
 # expect_match <what> <extended regex> <text>: an independent view (sc, reg) shows the regex.
 expect_match() {
     if grep -Eq -- "$2" <<<"$3"; then
