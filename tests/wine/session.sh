@@ -85,23 +85,24 @@ wine_prefix_from_template() {
     return "$rc"
 }
 
+# Whether process <ancestor> is <pid> or one of its ancestors.
+is_same_or_ancestor() {
+    local ancestor=$1 p=$2
+    while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$ancestor" ]; do
+        p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
+    done
+    [ "$p" = "$ancestor" ]
+}
+
 # Pids of processes (outside this shell's own tree) that carry WINEPREFIX=<prefix>.
 wine_prefix_processes() {
-    local prefix=$1 dir pid p
+    local prefix=$1 dir pid
     for dir in /proc/[0-9]*; do
         pid=${dir#/proc/}
         grep -qzxF "WINEPREFIX=$prefix" "$dir/environ" 2>/dev/null || continue
         # skip this shell, its ancestors and its descendants (the check's own commands)
-        p=$pid
-        while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$$" ]; do
-            p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
-        done
-        [ "$p" = "$$" ] && continue
-        p=$$
-        while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$pid" ]; do
-            p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
-        done
-        [ "$p" = "$pid" ] && continue
+        is_same_or_ancestor "$$" "$pid" && continue
+        is_same_or_ancestor "$pid" "$$" && continue
         echo "$pid $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null | cut -c1-150)"
     done
 }
