@@ -4,6 +4,7 @@
 
 #include <io.h>
 
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -20,8 +21,10 @@ namespace {
 
 const int usageExitCode = 5;
 
-HANDLE stopEvent = nullptr;   // set by the control handler, waited on by serviceMain
-HANDLE handlerDone = nullptr; // set when the stop handler has made its last report
+// Set by serviceMain before it accepts stop; read by the control handler on the dispatcher's
+// thread.
+std::atomic<HANDLE> stopEvent{nullptr};   // set by the control handler, waited on by serviceMain
+std::atomic<HANDLE> handlerDone{nullptr}; // set when the stop handler has made its last report
 const DWORD handlerGraceMs = 5000;
 
 void installService() {
@@ -57,11 +60,11 @@ void WINAPI controlHandler(DWORD control) {
         return;
     reportStatus(SERVICE_STOP_PENDING, 0, 0);
     terminateAppProcesses();
-    if (stopEvent)
-        SetEvent(stopEvent);
+    if (const HANDLE event = stopEvent.load())
+        SetEvent(event);
     reportCurrentStatus();
-    if (handlerDone)
-        SetEvent(handlerDone);
+    if (const HANDLE done = handlerDone.load())
+        SetEvent(done);
 }
 
 void WINAPI serviceMain(DWORD, LPWSTR*) {
@@ -123,8 +126,9 @@ int run(int argc, char** argv) {
     case EntryMode::Dispatch:
         break;
     }
-    wchar_t name[] = L"Rendak-svc";
-    const SERVICE_TABLE_ENTRYW dispatchTable[] = {{name, serviceMain}, {nullptr, nullptr}};
+    // The dispatcher only reads the name.
+    const SERVICE_TABLE_ENTRYW dispatchTable[] = {{const_cast<LPWSTR>(serviceName), serviceMain},
+                                                  {nullptr, nullptr}};
     if (!StartServiceCtrlDispatcherW(dispatchTable))
         reportErrorEvent("StartServiceCtrlDispatcher", GetLastError());
     return 0;

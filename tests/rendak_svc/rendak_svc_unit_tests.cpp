@@ -22,6 +22,9 @@
 
 namespace {
 
+// Names the rows of a parameterised table by their `name` field.
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 // ---- log file name and time texts
 
 TEST(LogFile, NameFromStartTimeAndRole) {
@@ -109,8 +112,7 @@ const LongPathCase longPathCases[] = {
      L"\\\\?\\C:\\d\\\x043b\x043e\x0433"},
     {"InvalidUtf8IsRefused", "bad\xff", L"C:\\d", LongDirectoryPath::Kind::BadText, L""},
 };
-INSTANTIATE_TEST_SUITE_P(Paths, LongDirectoryPathTest, testing::ValuesIn(longPathCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, LongDirectoryPathTest, testing::ValuesIn(longPathCases), caseName);
 
 // ---- directories, in a scratch folder of the Wine prefix
 
@@ -235,8 +237,7 @@ const DirectoryCase directoryCases[] = {
     {"NoSeparator", L"Rendak-svc.exe", nullptr},
     {"NoFileName", L"C:\\dir\\", nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Paths, ProgramDirectoryTest, testing::ValuesIn(directoryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ProgramDirectoryTest, testing::ValuesIn(directoryCases), caseName);
 
 TEST(Bridge, CommandQuotesTheScriptPath) {
     EXPECT_EQ(bridgeCommand(L"C:\\Program Files\\Dir"),
@@ -291,8 +292,7 @@ const ProcessCase processCases[] = {
     {"ServiceImageSpared", L"Rendak-svc.exe", 200, true, false},
     {"CmdSpared", L"cmd.exe", 200, true, false},
 };
-INSTANTIATE_TEST_SUITE_P(Images, AppProcessTest, testing::ValuesIn(processCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Images, AppProcessTest, testing::ValuesIn(processCases), caseName);
 
 // ---- watchdog expiry
 
@@ -315,8 +315,7 @@ const ExpiryCase expiryCases[] = {
     {"FutureNeverExpires", -1000, workerTimeoutSeconds, false},
     {"FreshFile", 0, workerTimeoutSeconds, false},
 };
-INSTANTIATE_TEST_SUITE_P(Ages, HeartbeatExpiryTest, testing::ValuesIn(expiryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ages, HeartbeatExpiryTest, testing::ValuesIn(expiryCases), caseName);
 
 TEST(HeartbeatExpiry, ModificationTimeZeroIsUnarmed) {
     EXPECT_FALSE(heartbeatExpired(0, 1700000000, workerTimeoutSeconds));
@@ -394,6 +393,39 @@ TEST(StatusReports, StoppedIsNeverReplaced) {
     EXPECT_EQ(counter, 5u) << "a refused report must not use up a check point";
 }
 
+// The process-wide record as serviceMain and the stop handler drive it (no status handle here, so
+// the hand-over to the SCM fails and is ignored): the first report of the process carries check
+// point 1, the handler's repeat keeps the recorded state, and nothing follows STOPPED.
+TEST(StatusReports, ProcessRecordThroughOneRun) {
+    struct Step {
+        const char* what;
+        DWORD state, waitHint; // state 0: the handler's repeat of the recorded state
+        DWORD expectedState, checkPoint, controls;
+    } steps[] = {
+        {"start pending", SERVICE_START_PENDING, 3000, SERVICE_START_PENDING, 1, 0},
+        {"running", SERVICE_RUNNING, 0, SERVICE_RUNNING, 0, SERVICE_ACCEPT_STOP},
+        {"stop pending", SERVICE_STOP_PENDING, 0, SERVICE_STOP_PENDING, 2, SERVICE_ACCEPT_STOP},
+        {"repeat", 0, 0, SERVICE_STOP_PENDING, 3, SERVICE_ACCEPT_STOP},
+        {"stopped", SERVICE_STOPPED, 0, SERVICE_STOPPED, 0, SERVICE_ACCEPT_STOP},
+        {"late repeat", 0, 0, SERVICE_STOPPED, 0, SERVICE_ACCEPT_STOP},
+    };
+    setStatusHandle(nullptr);
+    for (const Step& step : steps) {
+        if (step.state)
+            reportStatus(step.state, 0, step.waitHint);
+        else
+            reportCurrentStatus();
+        const SERVICE_STATUS status = currentStatus();
+        EXPECT_EQ(status.dwServiceType, DWORD(SERVICE_WIN32_OWN_PROCESS)) << step.what;
+        EXPECT_EQ(status.dwCurrentState, step.expectedState) << step.what;
+        EXPECT_EQ(status.dwCheckPoint, step.checkPoint) << step.what;
+        EXPECT_EQ(status.dwControlsAccepted, step.controls) << step.what;
+        EXPECT_EQ(status.dwWaitHint, step.waitHint) << step.what;
+        EXPECT_EQ(status.dwWin32ExitCode, 0u) << step.what;
+        EXPECT_EQ(status.dwServiceSpecificExitCode, 0u) << step.what;
+    }
+}
+
 // ---- entry and installation
 
 struct EntryCase {
@@ -419,8 +451,7 @@ const EntryCase entryCases[] = {
     {"NoConsoleDispatches", {"svc"}, false, EntryMode::Dispatch},
     {"OtherArgumentDispatches", {"svc", "run"}, false, EntryMode::Dispatch},
 };
-INSTANTIATE_TEST_SUITE_P(Arguments, EntryModeTest, testing::ValuesIn(entryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, EntryModeTest, testing::ValuesIn(entryCases), caseName);
 
 TEST(Install, BinaryPathIsQuoted) {
     EXPECT_EQ(quotedBinaryPath(L"C:\\Program Files\\Rendak\\Rendak-svc.exe"),

@@ -40,35 +40,29 @@ remove_service() { svcprobe remove "$1" >/dev/null 2>&1 || true; }
 # Pids of the session's processes with the given image name (toolhelp's view).
 process_ids() { svcprobe procs "$1" | awk '{print $1}'; }
 
-# wait_no_process <image> [seconds=10]
-wait_no_process() {
-    local i
-    for ((i = 0; i < ${2:-10} * 10; i++)); do
-        [ -z "$(process_ids "$1")" ] && return 0
+# wait_until <seconds> <command...>: true as soon as the command succeeds (polled every 0.1 s).
+wait_until() {
+    local i tenths=$(($1 * 10))
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
         sleep 0.1
     done
-    fail "$1 still running: $(process_ids "$1" | tr '\n' ' ')"
+    return 1
+}
+no_process() { [ -z "$(process_ids "$1")" ]; }
+some_process() { [ -n "$(process_ids "$1")" ]; }
+
+# wait_no_process <image> [seconds=10]
+wait_no_process() {
+    wait_until "${2:-10}" no_process "$1" || fail "$1 still running: $(process_ids "$1" | tr '\n' ' ')"
 }
 
 # wait_process <image> [seconds=10]
-wait_process() {
-    local i
-    for ((i = 0; i < ${2:-10} * 10; i++)); do
-        [ -n "$(process_ids "$1")" ] && return 0
-        sleep 0.1
-    done
-    fail "$1 did not start"
-}
+wait_process() { wait_until "${2:-10}" some_process "$1" || fail "$1 did not start"; }
 
 # wait_file <unix path> [seconds=10]
-wait_file() {
-    local i
-    for ((i = 0; i < ${2:-10} * 10; i++)); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "file $1 did not appear"
-}
+wait_file() { wait_until "${2:-10}" test -s "$1" || fail "file $1 did not appear"; }
 
 # Runs a program on a console (a pty, 400 columns) and prints what the console showed, with the
 # pty's cursor escapes undone: ESC[nC becomes n blanks, other escapes and \r go. Exit code kept.

@@ -12,42 +12,97 @@ wine_template_dir() {
     echo "${WINE_TEMPLATE_PREFIX:-$(cd "$WINE_HARNESS_BIN/../.." && pwd)/wine/template-prefix}"
 }
 
-# Makes the template prefix once (wineboot takes ~15 s); later runs copy it (~2 s).
-wine_template_ensure() {
-    local template lock
-    template=$(wine_template_dir "$1")
-    mkdir -p "$(dirname "$template")"
+# The stamp of the installed Wine's configuration: the modification time of its wine.inf, which
+# wineboot writes into <prefix>/.update-timestamp. A prefix whose stamp differs gets a
+# configuration update on its next start (~10 s, services and the registry changing under a test),
+# so the template is remade whenever Wine itself has changed. Empty when wine.inf is not found.
+wine_configuration_stamp() {
+    local inf
+    for inf in "$(dirname "$(readlink -f "$(command -v wineserver)")")/../../share/wine/wine.inf" \
+        /usr/share/wine/wine.inf /usr/local/share/wine/wine.inf; do
+        [ -f "$inf" ] && { stat -c %Y "$inf"; return 0; }
+    done
+    echo ""
+}
+
+# A template is usable when wineboot finished it (.complete holds the stamp it was made for) and
+# its stamp is the installed Wine's.
+wine_template_usable() {
+    local template=$1 stamp=$2
+    [ -f "$template/.complete" ] && [ -s "$template/.update-timestamp" ] || return 1
+    [ -z "$stamp" ] && return 0
+    [ "$(cat "$template/.complete")" = "$stamp" ] &&
+        [ "$(tr -d '\r\n' <"$template/.update-timestamp")" = "$stamp" ]
+}
+
+# Makes the template prefix (wineboot takes ~15 s) beside its final place and moves it there only
+# once the session that made it has ended, so no half-made or still-changing template is copied.
+wine_template_create() {
+    local template=$1 stamp=$2 lock=$3 building="$1.building"
+    rm -rf "$template" "$building"
+    echo "creating Wine template prefix $template"
+    # The same template whatever umask the calling test runs with.
+    if ! (cd / && umask 022 && WINEPREFIX=$building WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        exec wineboot -i {lock}>&-) </dev/null >"$template.log" 2>&1; then
+        echo "wineboot failed for the template prefix; its output:" >&2
+        cat "$template.log" >&2
+        return 1
+    fi
+    WINEPREFIX=$building wineserver -w {lock}>&-
+    if [ -n "$stamp" ] && [ "$(tr -d '\r\n' <"$building/.update-timestamp" 2>/dev/null)" != "$stamp" ]; then
+        echo "template prefix $building lacks the configuration stamp $stamp" >&2
+        return 1
+    fi
+    echo "$stamp" >"$building/.complete"
+    mv "$building" "$template"
+}
+
+# Fresh copy of the template (made or remade first when needed) at <prefix>. The copy is made
+# under the template's lock, beside its final place, and checked before it is moved there.
+wine_prefix_from_template() {
+    local prefix=$1 template stamp lock rc=0 copy="$1.copying"
+    template=$(wine_template_dir "$prefix")
+    stamp=$(wine_configuration_stamp)
+    mkdir -p "$(dirname "$template")" "$(dirname "$prefix")"
     exec {lock}>"$template.lock"
     flock "$lock"
-    if [ ! -f "$template/.complete" ]; then
-        rm -rf "$template"
-        echo "creating Wine template prefix $template"
-        (cd / && WINEPREFIX=$template WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-            exec wineboot -i {lock}>&-) </dev/null >"$template.log" 2>&1
-        WINEPREFIX=$template wineserver -w {lock}>&-
-        touch "$template/.complete"
+    if ! wine_template_usable "$template" "$stamp"; then
+        wine_template_create "$template" "$stamp" "$lock" || rc=1
+    fi
+    if [ "$rc" = 0 ]; then
+        rm -rf "$prefix" "$copy"
+        if cp -a "$template" "$copy" && cmp -s "$template/.update-timestamp" "$copy/.update-timestamp"; then
+            rm -f "$copy/.complete"
+            mv "$copy" "$prefix"
+        else
+            echo "copying the template prefix to $copy failed" >&2
+            rm -rf "$copy"
+            rc=1
+        fi
     fi
     flock -u "$lock"
     exec {lock}>&-
+    return "$rc"
+}
+
+# Whether process <ancestor> is <pid> or one of its ancestors.
+is_same_or_ancestor() {
+    local ancestor=$1 p=$2
+    while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$ancestor" ]; do
+        p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
+    done
+    [ "$p" = "$ancestor" ]
 }
 
 # Pids of processes (outside this shell's own tree) that carry WINEPREFIX=<prefix>.
 wine_prefix_processes() {
-    local prefix=$1 dir pid p
+    local prefix=$1 dir pid
     for dir in /proc/[0-9]*; do
         pid=${dir#/proc/}
         grep -qzxF "WINEPREFIX=$prefix" "$dir/environ" 2>/dev/null || continue
         # skip this shell, its ancestors and its descendants (the check's own commands)
-        p=$pid
-        while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$$" ]; do
-            p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
-        done
-        [ "$p" = "$$" ] && continue
-        p=$$
-        while [ -n "$p" ] && [ "$p" -gt 1 ] && [ "$p" != "$pid" ]; do
-            p=$(awk '{print $4}' "/proc/$p/stat" 2>/dev/null)
-        done
-        [ "$p" = "$pid" ] && continue
+        is_same_or_ancestor "$$" "$pid" && continue
+        is_same_or_ancestor "$pid" "$$" && continue
         echo "$pid $(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null | cut -c1-150)"
     done
 }
@@ -63,15 +118,10 @@ wine_session_kill() {
 # Fresh prefix from the template, keep-alive started as the session's first Wine process (its
 # output, which the services inherit, goes to <prefix>.services.log), ready within 60 s.
 wine_session_start() {
-    local prefix=$1 template i
+    local prefix=$1 i
     : "${WINE_HARNESS_BIN:?WINE_HARNESS_BIN must name the directory of keepalive.exe}"
-    wine_template_ensure "$prefix"
-    template=$(wine_template_dir "$prefix")
     wine_session_kill "$prefix"
-    rm -rf "$prefix"
-    mkdir -p "$(dirname "$prefix")"
-    cp -a "$template" "$prefix"
-    rm -f "$prefix/.complete"
+    wine_prefix_from_template "$prefix" || return 1
     mkdir -p "$prefix/drive_c/ci"
     # Every descriptor of the background job goes to the log: a test runner waits for its pipes.
     (cd / && WINEPREFIX=$prefix WINEDEBUG=-all,err+eventlog exec setsid \

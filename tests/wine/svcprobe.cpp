@@ -1,12 +1,13 @@
 // The harness's window on Wine's SCM and process list, for test scripts:
-//   svcprobe query <service>                 STATE=... PID=... EXIT=... CHECKPOINT=... WAITHINT=...
-//   CONTROLS=... svcprobe wait <service> <STATE> <ms>     polls until the state is reached (exit 0)
-//   or the time is up (1) svcprobe start|stop|delete <service>     one SCM call; prints the failure
-//   as "<Function> failed (<code>)" svcprobe remove <service>                stops (waiting up to
-//   10 s) and deletes, ignoring errors svcprobe config <service>                BINARY=...
-//   START=... TYPE=... svcprobe procs <image name>              "<pid> <image>" for every process
-//   of that image name svcprobe dacl <path>                     the DACL of a file or folder in
-//   SDDL form
+// - svcprobe query <service>: STATE=... PID=... EXIT=... CHECKPOINT=... WAITHINT=... CONTROLS=...
+// - svcprobe wait <service> <STATE> <ms>: polls until the state is reached (exit 0) or the time is
+//   up (1)
+// - svcprobe start|stop|delete <service>: one SCM call; prints a failure as
+//   "<Function> failed (<code>)"
+// - svcprobe remove <service>: stops (waiting up to 10 s) and deletes, ignoring errors
+// - svcprobe config <service>: BINARY=... START=... TYPE=...
+// - svcprobe procs <image name>: "<pid> <image>" for every process of that image name
+// - svcprobe dacl <path>: the DACL of a file or folder in SDDL form
 // Exit codes: 0 success, 1 failure or time-out, 2 usage.
 #include <windows.h>
 
