@@ -22,7 +22,13 @@ std::optional<std::wstring> programDirectory(const std::wstring& programPath) {
 }
 
 std::wstring bridgeCommand(const std::wstring& directory) {
-    return L"cmd.exe /C \"" + directory + L"\\" + bridgeScriptName + L"\"";
+    const std::wstring script = L"\"" + directory + L"\\" + bridgeScriptName + L"\"";
+    // cmd.exe keeps the quotes of /C "<file>" only when nothing between them is one of its special
+    // characters; otherwise it drops the first and the last quote of the line, which would split
+    // a path such as "C:\Program Files (x86)\...". An extra outer pair is what it drops then.
+    if (directory.find_first_of(L"&<>()@^|") != std::wstring::npos)
+        return L"cmd.exe /C \"" + script + L"\"";
+    return L"cmd.exe /C " + script;
 }
 
 std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,

@@ -239,10 +239,28 @@ const DirectoryCase directoryCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Paths, ProgramDirectoryTest, testing::ValuesIn(directoryCases), caseName);
 
-TEST(Bridge, CommandQuotesTheScriptPath) {
-    EXPECT_EQ(bridgeCommand(L"C:\\Program Files\\Dir"),
-              L"cmd.exe /C \"C:\\Program Files\\Dir\\Rendak-from-svc.bat\"");
+struct BridgeCommandCase {
+    const char* name;
+    const wchar_t* directory;
+    const wchar_t* command;
+};
+class BridgeCommandTest : public testing::TestWithParam<BridgeCommandCase> {};
+
+TEST_P(BridgeCommandTest, QuotesTheScriptPath) {
+    EXPECT_EQ(bridgeCommand(GetParam().directory), GetParam().command);
 }
+
+const BridgeCommandCase bridgeCommandCases[] = {
+    {"Plain", L"C:\\Svc", L"cmd.exe /C \"C:\\Svc\\Rendak-from-svc.bat\""},
+    {"Spaces", L"C:\\Program Files\\Dir",
+     L"cmd.exe /C \"C:\\Program Files\\Dir\\Rendak-from-svc.bat\""},
+    // cmd.exe drops the outer pair and runs the quoted path whole.
+    {"Parentheses", L"C:\\Program Files (x86)\\Dir",
+     L"cmd.exe /C \"\"C:\\Program Files (x86)\\Dir\\Rendak-from-svc.bat\"\""},
+    {"Ampersand", L"C:\\R&D", L"cmd.exe /C \"\"C:\\R&D\\Rendak-from-svc.bat\"\""},
+};
+INSTANTIATE_TEST_SUITE_P(Directories, BridgeCommandTest, testing::ValuesIn(bridgeCommandCases),
+                         caseName);
 
 TEST(Bridge, SearchPathStartsWithTheProgramDirectory) {
     EXPECT_EQ(extendedSearchPath(L"C:\\Svc", L"C:\\Windows").value_or(L"-"),
