@@ -7,6 +7,7 @@
 // mainwindow_receipts.cpp, mainwindow_registration.cpp and mainwindow_service.cpp.
 #pragma once
 
+#include "documentrecords.h"
 #include "tillo10/libtillo10.h"
 
 #include <QDateTime>
@@ -113,5 +114,13 @@ private:
 
     std::unique_ptr<Ui::TilloMainWindow> ui;
     libtillo_handle handle = nullptr;
+    // One-shot records of the next receipt or position; null when nothing is set. Declared in
+    // this order so that they are deleted nomenclature first, receiptAgent last.
+    std::unique_ptr<AgentInfo> receiptAgent;
+    std::unique_ptr<AgentInfo> commodityAgent;
+    std::unique_ptr<SupplierInfo> receiptSupplier;
+    std::unique_ptr<SupplierInfo> commoditySupplier;
+    std::unique_ptr<CorrectionInfo> correctionInfo;
+    std::unique_ptr<NomenclatureInfo> nomenclature;
     QLabel* statusLabel = nullptr;
 };
