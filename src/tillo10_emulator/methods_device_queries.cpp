@@ -14,18 +14,6 @@ using namespace query;
 
 namespace {
 
-// Arguments.
-constexpr int PaymentType = 65564;
-constexpr int TaxType = 65569;
-constexpr int PictureNumber = 65586;
-constexpr int ModuleType = 65609;
-constexpr int CounterType = 65615;
-constexpr int StepCounterType = 65616;
-constexpr int PowerSourceType = 65655;
-// Results.
-constexpr int Sum = 65613;
-constexpr int CountB = 65625;
-
 const std::initializer_list<int> receiptTypes = {1, 2, 4, 5, 7, 8, 9, 10};
 const std::initializer_list<int> paymentTypes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 const std::initializer_list<int> taxTypes = {1, 2, 3, 4, 5, 6};
@@ -49,7 +37,7 @@ double counterOf(MethodContext& c, const char* kind, int first = -1, int second 
 }
 
 void sum(MethodContext& c, const char* kind, int first = -1, int second = -1) {
-    setDouble(c, Sum, counterOf(c, kind, first, second));
+    setDouble(c, param::Sum, counterOf(c, kind, first, second));
 }
 
 void count(MethodContext& c, int id, const char* kind, int first = -1, int second = -1) {
@@ -61,7 +49,7 @@ int receiptArgument(MethodContext& c) {
 }
 
 void moduleVersion(MethodContext& c) {
-    const int module = requiredChoice(c, ModuleType, {0, 1, 2, 3, 4});
+    const int module = requiredChoice(c, param::ModuleType, {0, 1, 2, 3, 4});
     const ModuleVersion& version = moduleVersions[module];
     const ModelInfo* model = findModel(c.device.settings.model);
     setString(c, param::FirmwareVersion,
@@ -71,7 +59,7 @@ void moduleVersion(MethodContext& c) {
 }
 
 void pictureSize(MethodContext& c) {
-    const int number = requiredInt(c, PictureNumber);
+    const int number = requiredInt(c, param::PictureNumber);
     const std::vector<StoredPicture>& pictures = details(c).pictures;
     if (number < 1 || number > static_cast<int>(pictures.size()))
         throw DeviceError(InvalidParameter, QStringLiteral("картинка %1 отсутствует").arg(number));
@@ -101,12 +89,13 @@ void receiptState(MethodContext& c) {
 }
 
 void resource(MethodContext& c, const char* kind) {
-    const int counterType = requiredChoice(c, CounterType, counterTypes);
+    const int counterType = requiredChoice(c, param::CounterType, counterTypes);
     count(c, param::Count, kind, counterType);
 }
 
 void powerSource(MethodContext& c) {
-    const PowerSource& source = details(c).power[requiredChoice(c, PowerSourceType, {0, 1, 2})];
+    const PowerSource& source =
+        details(c).power[requiredChoice(c, param::PowerSourceType, {0, 1, 2})];
     setBool(c, 65658, source.onBattery);
     setBool(c, 65659, source.charging);
     setBool(c, 65660, source.canPrint);
@@ -153,42 +142,50 @@ const Answers& answers() {
         {7,
          [](MethodContext& c) {
              const int receipt = receiptArgument(c);
-             sum(c, "paymentSum", receipt, requiredChoice(c, PaymentType, paymentTypes));
+             sum(c, "paymentSum", receipt, requiredChoice(c, param::PaymentType, paymentTypes));
          }},
         {8, [](MethodContext& c) { sum(c, "cashInSum"); }},
-        {9, [](MethodContext& c) { count(c, CountB, "cashInCount"); }},
+        {9, [](MethodContext& c) { count(c, param::SecondCount, "cashInCount"); }},
         {10, [](MethodContext& c) { sum(c, "cashOutSum"); }},
-        {11, [](MethodContext& c) { count(c, CountB, "cashOutCount"); }},
+        {11, [](MethodContext& c) { count(c, param::SecondCount, "cashOutCount"); }},
         {12, [](MethodContext& c) { sum(c, "revenue"); }},
         {14, shiftState},
         {15, receiptState},
         {19, [](MethodContext& c) { resource(c, "cutterResource"); }},
         {20,
          [](MethodContext& c) {
-             const int counterType = requiredChoice(c, CounterType, counterTypes);
+             const int counterType = requiredChoice(c, param::CounterType, counterTypes);
              count(c, param::Count, "stepMotorResource", counterType,
-                   requiredChoice(c, StepCounterType, {0, 1}));
+                   requiredChoice(c, param::StepCounterType, {0, 1}));
          }},
         {21, [](MethodContext& c) { resource(c, "printHeadResource"); }},
         {22, [](MethodContext&) {}}, // the register has no imputed-income mode data to give
         {23,
          [](MethodContext& c) {
              const int receipt = receiptArgument(c);
-             sum(c, "shiftTaxSum", receipt, requiredChoice(c, TaxType, taxTypes));
+             sum(c, "shiftTaxSum", receipt, requiredChoice(c, param::TaxType, taxTypes));
          }},
         {24,
-         [](MethodContext& c) { sum(c, "receiptTaxSum", requiredChoice(c, TaxType, taxTypes)); }},
+         [](MethodContext& c) {
+             sum(c, "receiptTaxSum", requiredChoice(c, param::TaxType, taxTypes));
+         }},
         {25, [](MethodContext& c) { sum(c, "nonNullableSum", receiptArgument(c)); }},
-        {26, [](MethodContext& c) { count(c, CountB, "shiftReceiptCount", receiptArgument(c)); }},
-        {27, [](MethodContext& c) { count(c, CountB, "cancellationCount"); }},
+        {26,
+         [](MethodContext& c) {
+             count(c, param::SecondCount, "shiftReceiptCount", receiptArgument(c));
+         }},
+        {27, [](MethodContext& c) { count(c, param::SecondCount, "cancellationCount"); }},
         {28, [](MethodContext& c) { sum(c, "cancellationSum", receiptArgument(c)); }},
         {29, [](MethodContext& c) { sum(c, "cancellationSum"); }},
         {30, powerSource},
-        {31, [](MethodContext& c) { count(c, CountB, "cancellationCount", receiptArgument(c)); }},
+        {31,
+         [](MethodContext& c) {
+             count(c, param::SecondCount, "cancellationCount", receiptArgument(c));
+         }},
         {32,
          [](MethodContext& c) {
              const int receipt = receiptArgument(c);
-             sum(c, "nonNullableSum", receipt, requiredChoice(c, PaymentType, paymentTypes));
+             sum(c, "nonNullableSum", receipt, requiredChoice(c, param::PaymentType, paymentTypes));
          }},
         {33, [](MethodContext& c) { setInt(c, 65667, details(c).printHeadTemperature); }},
         {34, selfTest},

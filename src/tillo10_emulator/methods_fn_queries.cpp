@@ -11,10 +11,6 @@ using namespace query;
 
 namespace {
 
-constexpr int FiscalSign = 65626;
-constexpr int RegistrationsDone = 65638;
-constexpr int UnsentCount = 65625;
-
 const FiscalStorage& storage(const MethodContext& c) {
     return c.device.state.details.fn;
 }
@@ -48,7 +44,7 @@ const FnDocument& documentArgument(const MethodContext& c) {
 void documentHead(MethodContext& c, const FnDocument* d) {
     setDateTime(c, param::DateTime, d ? d->dateTime : DateTime{});
     setInt(c, param::DocumentNumber, d ? d->number : 0);
-    setString(c, FiscalSign, d ? d->fiscalSign : QString());
+    setString(c, param::FiscalSign, d ? d->fiscalSign : QString());
 }
 
 void setTags(MethodContext& c, const std::vector<FnTag>& tags) {
@@ -91,7 +87,7 @@ void exchangeStatus(MethodContext& c) {
     // Bit 1: there is a message for the OFD.
     setInt(c, 65640, fn.exchangeStatus | (unsent > 0 ? 0x02 : 0));
     setBool(c, 65691, fn.readingMessage);
-    setInt(c, UnsentCount, unsent);
+    setInt(c, param::SecondCount, unsent);
     setInt(c, param::DocumentNumber, firstUnsent ? firstUnsent->number : 0);
     setDateTime(c, param::DateTime, firstUnsent ? firstUnsent->dateTime : DateTime{});
 }
@@ -112,7 +108,7 @@ void storageInfo(MethodContext& c) {
 void lastRegistration(MethodContext& c) {
     const FnDocument* d = lastDocument(storage(c), isRegistration);
     setDateTime(c, param::DateTime, d ? d->dateTime : DateTime{});
-    setInt(c, RegistrationsDone, storage(c).registrationsDone);
+    setInt(c, param::RegistrationsDone, storage(c).registrationsDone);
     setInt(c, param::DocumentNumber, d ? d->number : 0);
 }
 
@@ -136,7 +132,7 @@ void ffdVersions(MethodContext& c) {
 void validity(MethodContext& c) {
     const FiscalStorage& fn = storage(c);
     setDateTime(c, param::DateTime, fn.validUntil);
-    setInt(c, RegistrationsDone, fn.registrationsDone);
+    setInt(c, param::RegistrationsDone, fn.registrationsDone);
     setInt(c, 65637, fn.registrationsLeft);
 }
 
@@ -192,7 +188,7 @@ const Answers& answers() {
         {7, ffdVersions},
         {8, validity},
         {9, [](MethodContext& c) { setTags(c, storage(c).registration); }},
-        {10, [](MethodContext& c) { setInt(c, UnsentCount, documentsInShift(c, false)); }},
+        {10, [](MethodContext& c) { setInt(c, param::SecondCount, documentsInShift(c, false)); }},
         {11, errors},
         {12, ofdReceipt},
         {13, documentByNumber},

@@ -12,38 +12,27 @@ using namespace query;
 
 namespace {
 
-constexpr int RecordsKind = 65668;
-constexpr int ScriptId = 65701;
-constexpr int ScriptData = 65702;
-// A printed line.
-constexpr int LineText = 65536;
-constexpr int LineFont = 65539;
-constexpr int LineDoubleWidth = 65540;
-constexpr int LineDoubleHeight = 65541;
-constexpr int LineSpacing = 65542;
-constexpr int LineBrightness = 65543;
-
 using Record = RecordReading::Record;
 
 Record lineRecord(const PrintedLine& line) {
-    return {{LineText, Value::ofString(line.text)},
-            {LineFont, Value::ofInt(line.font)},
-            {LineDoubleWidth, Value::ofBool(line.doubleWidth)},
-            {LineDoubleHeight, Value::ofBool(line.doubleHeight)},
-            {LineBrightness, Value::ofInt(line.brightness)},
-            {LineSpacing, Value::ofInt(line.lineSpacing)}};
+    return {{param::LineText, Value::ofString(line.text)},
+            {param::LineFont, Value::ofInt(line.font)},
+            {param::LineDoubleWidth, Value::ofBool(line.doubleWidth)},
+            {param::LineDoubleHeight, Value::ofBool(line.doubleHeight)},
+            {param::LineBrightness, Value::ofInt(line.brightness)},
+            {param::LineSpacing, Value::ofInt(line.lineSpacing)}};
 }
 
 Record scriptResult(const QString& text) {
-    return {{ScriptData, Value::ofString(text)}};
+    return {{param::ScriptData, Value::ofString(text)}};
 }
 
 // The scripts loaded into the emulated register: "echo" gives its parameter back as hexadecimal
 // text, "info" the register's name, serial number and firmware.
 std::vector<Record> runScript(const MethodContext& c) {
-    const QString id = c.input.required(ScriptId).toString();
+    const QString id = c.input.required(param::ScriptId).toString();
     const QByteArray parameter =
-        c.input.find(ScriptData) ? c.input.find(ScriptData)->toBytes() : QByteArray();
+        c.input.find(param::ScriptData) ? c.input.find(param::ScriptData)->toBytes() : QByteArray();
     if (id == QLatin1String("echo"))
         return {scriptResult(hexText(parameter))};
     if (id == QLatin1String("info")) {
@@ -73,7 +62,7 @@ std::vector<Record> documentTags(MethodContext& c) {
 }
 
 int beginReadRecords(MethodContext& c) {
-    const int kind = requiredChoice(c, RecordsKind, {0, 1, 2});
+    const int kind = requiredChoice(c, param::RecordsKind, {0, 1, 2});
     RecordReading reading;
     if (kind == 0) {
         for (const PrintedLine& line : c.state().details.lastDocument)
@@ -117,12 +106,12 @@ bool optionalBool(const MethodContext& c, int id) {
 
 int printText(MethodContext& c) {
     PrintedLine line;
-    line.text = c.input.required(LineText).toString();
-    line.font = optionalInt(c, LineFont);
-    line.doubleWidth = optionalBool(c, LineDoubleWidth);
-    line.doubleHeight = optionalBool(c, LineDoubleHeight);
-    line.brightness = optionalInt(c, LineBrightness);
-    line.lineSpacing = optionalInt(c, LineSpacing);
+    line.text = c.input.required(param::LineText).toString();
+    line.font = optionalInt(c, param::LineFont);
+    line.doubleWidth = optionalBool(c, param::LineDoubleWidth);
+    line.doubleHeight = optionalBool(c, param::LineDoubleHeight);
+    line.brightness = optionalInt(c, param::LineBrightness);
+    line.lineSpacing = optionalInt(c, param::LineSpacing);
     addPrintedLine(c.state().details, line);
     c.stateChanged();
     return 0;

@@ -4,10 +4,19 @@
 
 namespace tillo10::param {
 
+constexpr int LineText = 65536; // a printed line: its text, font and look
+constexpr int LineFont = 65539;
+constexpr int LineDoubleWidth = 65540;
+constexpr int LineDoubleHeight = 65541;
+constexpr int LineSpacing = 65542;
+constexpr int LineBrightness = 65543;
 constexpr int ReceiptType = 65545; // in: receipt type; out: state of the current receipt
 constexpr int ModelCode = 65544;
 constexpr int Mode = 65547;
 constexpr int SerialNumber = 65559;
+constexpr int PaymentType = 65564;
+constexpr int TaxType = 65569;
+constexpr int PictureNumber = 65586;
 constexpr int QueryType = 65587;
 constexpr int OperatorNumber = 65588;
 constexpr int LogicalNumber = 65589;
@@ -30,13 +39,24 @@ constexpr int PrinterConnectionLost = 65605;
 constexpr int PrinterFatalError = 65606;
 constexpr int CutterError = 65607;
 constexpr int PrinterOverheat = 65608;
+constexpr int ModuleType = 65609;
+constexpr int Sum = 65613;
 constexpr int Count = 65614; // a count (registrations, resources, pictures); a document's size
+constexpr int CounterType = 65615;
+constexpr int StepCounterType = 65616;
 constexpr int FnQueryType = 65622;
-constexpr int TagNumber = 65623; // an attribute's number: query argument, record of a document
-constexpr int TagValue = 65624;  // that attribute's value
+constexpr int TagNumber = 65623;   // an attribute's number: query argument, record of a document
+constexpr int TagValue = 65624;    // that attribute's value
+constexpr int SecondCount = 65625; // cash movements and receipts of a shift; unsent documents
+constexpr int FiscalSign = 65626;
+constexpr int RegistrationsDone = 65638;
+constexpr int PowerSourceType = 65655;
 constexpr int FnFiscalized = 65662;
+constexpr int RecordsKind = 65668;
 constexpr int FnPresent = 65707;
 constexpr int FnDocumentType = 65697;
+constexpr int ScriptId = 65701;
+constexpr int ScriptData = 65702;
 constexpr int Blocked = 65708;
 
 } // namespace tillo10::param
