@@ -50,6 +50,7 @@ struct RecordEdit {
 using RecordEdits = QList<RecordEdit>;
 
 Q_DECLARE_METATYPE(WidgetValues)
+Q_DECLARE_METATYPE(RecordEdit)
 Q_DECLARE_METATYPE(RecordEdits)
 
 // The failure the tests inject, and how the status label shows it.

@@ -1,36 +1,9 @@
 // The parameters each receipt, position, payment, cashier, shift, cash and report operation sends,
 // in order, read from the emulated register's journal. The operation's own method is made to fail
 // so that each sequence ends with it, whatever the register would answer.
-#include "recordinputs.h"
+#include "receiptinputs.h"
 
 #include <QStackedWidget>
-
-namespace {
-
-// The receipt header as a fresh window sends it.
-QStringList defaultHeaderLines() {
-    return {setBool(65572, false), setInt(65545, 1), setBool(65738, false), setInt(1055, 0)};
-}
-
-// The position as a fresh window sends it: no unit, country, declaration or excise.
-QStringList defaultPositionLines() {
-    return {setInt(65568, 0),
-            setBool(65630, false),
-            setString(65631, QStringLiteral("Чипсы с беконом LAYS")),
-            setDouble(65632, "5.5"),
-            setDouble(65633, "2.345"),
-            setDouble(65634, "12.9"),
-            setInt(65569, 1),
-            setBool(65654, false),
-            setDouble(65570, "0"),
-            setBool(65563, false),
-            setDouble(65562, "0"),
-            setInt(65571, 0),
-            setInt(1212, 1),
-            setInt(1214, 1)};
-}
-
-} // namespace
 
 class ReceiptSequencesTest : public QObject {
     Q_OBJECT

@@ -1,9 +1,32 @@
-// Records the tests enter through the dialogs, with the journal lines each makes when it is sent.
+// What the tests enter (records through their dialogs) and the journal lines it makes when sent.
 #pragma once
 
 #include "receiptdesk.h"
 
 #include <vector>
+
+// The receipt header as a fresh window sends it.
+inline QStringList defaultHeaderLines() {
+    return {setBool(65572, false), setInt(65545, 1), setBool(65738, false), setInt(1055, 0)};
+}
+
+// The position as a fresh window sends it: no unit, country, declaration or excise.
+inline QStringList defaultPositionLines() {
+    return {setInt(65568, 0),
+            setBool(65630, false),
+            setString(65631, QStringLiteral("Чипсы с беконом LAYS")),
+            setDouble(65632, "5.5"),
+            setDouble(65633, "2.345"),
+            setDouble(65634, "12.9"),
+            setInt(65569, 1),
+            setBool(65654, false),
+            setDouble(65570, "0"),
+            setBool(65563, false),
+            setDouble(65562, "0"),
+            setInt(65571, 0),
+            setInt(1212, 1),
+            setInt(1214, 1)};
+}
 
 // What the forming utilities are made to answer, so that every compound attribute is known.
 inline void fixFormedData() {
