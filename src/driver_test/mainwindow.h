@@ -4,7 +4,10 @@
 //
 // The implementation is split by section group: mainwindow.cpp (frame and sections),
 // mainwindow_handle.cpp (driver handle, settings, call wrapper, device panel),
-// mainwindow_receipts.cpp, mainwindow_registration.cpp and mainwindow_service.cpp.
+// mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs, attribute
+// tables), mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash
+// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp and
+// mainwindow_service.cpp.
 #pragma once
 
 #include "documentrecords.h"
@@ -13,6 +16,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -73,6 +77,34 @@ private slots:
     void on_cbEnable_toggled(bool checked);
     void on_pbtnShowSettings_clicked();
 
+    // Receipt, cashier panel and the one-shot records' dialogs (mainwindow_receipts.cpp).
+    void on_pbtnCorrectionInfo_clicked();
+    void on_pbtnReceiptAgent_clicked();
+    void on_pbtnReceiptSupplier_clicked();
+    void on_pbtnCommodityAgent_clicked();
+    void on_pbtnCommoditySupplier_clicked();
+    void on_pbtnNomenclature_clicked();
+    void on_pbtnOpenReceipt_clicked();
+    void on_pbtnReceiptTotal_clicked();
+    void on_pbtnTax_clicked();
+    void on_pbtnCloseReceipt_clicked();
+    void on_pbtnCancelReceipt_clicked();
+    void on_pbtnCheckReceiptClosed_clicked();
+    void on_pbtnContinuePrint_clicked();
+    void on_pbtnOperatorLogin_clicked();
+
+    // Positions and payments (mainwindow_positions.cpp).
+    void on_spinPrice_valueChanged(double price);
+    void on_spinQuantity_valueChanged(double quantity);
+    void on_pbtnRegistration_clicked();
+    void on_pbtnPayment_clicked();
+
+    // Shift, cash movement and reports (mainwindow_shift.cpp).
+    void on_pbtnOpenShift_clicked();
+    void on_pbtnIncome_clicked();
+    void on_pbtnOutcome_clicked();
+    void on_pbtnPrintReport_clicked();
+
     // Fiscal attributes tables (mainwindow_receipts.cpp).
     void onTagsTableDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void showComplexAttributesContextMenu(const QPoint& pos);
@@ -102,6 +134,33 @@ private:
     void saveDriverSettings();
     // Builds the driver error of the last failed call, as callMethod throws it.
     [[noreturn]] void throwDriverError();
+
+    // Steps shared by the operations (mainwindow_handle.cpp).
+    // Runs the steps of one operation after clearing the status label; an error stops them and
+    // is shown in the status label.
+    void runOperation(const std::function<void()>& steps);
+    void setParamString(int id, const QString& text);
+    // Sets `text` only when it is not empty (blanks count as text).
+    void setParamStringIfNotEmpty(int id, const QString& text);
+    // Sets every entry that is not empty under the same `id`, in list order: one more value of
+    // that attribute each.
+    void setParamStringList(int id, const QStringList& entries);
+    void setParamByteArray(int id, const QByteArray& bytes);
+    // Runs the forming utility `form` on the attributes set since the previous call and returns
+    // the compound attribute it made.
+    QByteArray formCompoundAttribute(DriverMethod form);
+
+    // Receipt (mainwindow_receipts.cpp).
+    void setCorrectionBasis(const CorrectionInfo& correction);
+    // The agent's texts and phones, in the order a receipt and a position both send them.
+    void setAgentAttributes(const AgentInfo& agent);
+
+    // Positions (mainwindow_positions.cpp).
+    // The marking code of a position: the raw bytes, or the code formed from GTIN and serial.
+    QByteArray formMarkingCode(const NomenclatureInfo& marking);
+
+    // Cash movement (mainwindow_shift.cpp).
+    void moveCash(DriverMethod method);
 
     // Fiscal attributes tables (mainwindow_receipts.cpp).
     void setupTagsTable();

@@ -6,6 +6,7 @@
 #include "appfolders.h"
 #include "driverexceptions.h"
 #include "labels.h"
+#include "receiptparams.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -94,6 +95,15 @@ void TilloMainWindow::throwDriverError() {
     throw DriverException(libtillo_error_code(handle), description);
 }
 
+void TilloMainWindow::runOperation(const std::function<void()>& steps) {
+    try {
+        clearStatus();
+        steps();
+    } catch (const std::exception& error) {
+        showError(error.what());
+    }
+}
+
 void TilloMainWindow::clearStatus() {
     statusLabel->clear();
     statusLabel->setStyleSheet(QString());
@@ -127,6 +137,30 @@ QByteArray TilloMainWindow::getParamByteArray(int id) {
     // The first `length` bytes, never more than the buffer holds.
     return QByteArray(reinterpret_cast<const char*>(buffer.data()),
                       std::clamp(length, 0, static_cast<int>(buffer.size())));
+}
+
+QByteArray TilloMainWindow::formCompoundAttribute(DriverMethod form) {
+    callMethod(form);
+    return getParamByteArray(ReceiptParam::FormedData);
+}
+
+void TilloMainWindow::setParamString(int id, const QString& text) {
+    libtillo_set_param_str(handle, id, text.toStdWString().c_str());
+}
+
+void TilloMainWindow::setParamStringIfNotEmpty(int id, const QString& text) {
+    if (!text.isEmpty())
+        setParamString(id, text);
+}
+
+void TilloMainWindow::setParamStringList(int id, const QStringList& entries) {
+    for (const QString& entry : entries)
+        setParamStringIfNotEmpty(id, entry);
+}
+
+void TilloMainWindow::setParamByteArray(int id, const QByteArray& bytes) {
+    libtillo_set_param_bytearray(
+        handle, id, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
 }
 
 QDateTime TilloMainWindow::getParamDateTime(int id) {

@@ -45,6 +45,8 @@ private slots:
     void buildingWarnsAboutNoUnmatchedSlot();
     void everyByNameSlotHasItsObjectAndSignal();
     void everySectionButtonHasItsSlot();
+    void everyButtonOfAreaHasItsSlot_data();
+    void everyButtonOfAreaHasItsSlot();
 };
 
 void TestWiring::buildingWarnsAboutNoUnmatchedSlot() {
@@ -93,6 +95,33 @@ void TestWiring::everySectionButtonHasItsSlot() {
         QVERIFY2(withSlot.contains(button->objectName()), qPrintable(button->objectName()));
     QVERIFY(withSlot.contains(QStringLiteral("pbtnShowSettings")));
     QVERIFY(withSlot.contains(QStringLiteral("cbEnable")));
+}
+
+void TestWiring::everyButtonOfAreaHasItsSlot_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<int>("buttons");
+
+    QTest::newRow("receipt page") << "pageReceipt" << 14;
+    QTest::newRow("cash movement page") << "pageCashMovement" << 2;
+    QTest::newRow("reports page") << "pageReports" << 1;
+    QTest::newRow("device panel") << "frame" << 4;
+}
+
+void TestWiring::everyButtonOfAreaHasItsSlot() {
+    QFETCH(QString, area);
+    QFETCH(int, buttons);
+
+    TilloMainWindow window;
+    QStringList withSlot;
+    for (const ByNameSlot& entry : byNameSlots(&TilloMainWindow::staticMetaObject)) {
+        if (entry.signal == QLatin1String("clicked"))
+            withSlot << entry.object;
+    }
+    const QList<QPushButton*> found =
+        child(&window, qPrintable(area))->findChildren<QPushButton*>();
+    QCOMPARE(found.size(), buttons);
+    for (QPushButton* button : found)
+        QVERIFY2(withSlot.contains(button->objectName()), qPrintable(button->objectName()));
 }
 
 TILLO_T_TEST_MAIN(TestWiring)

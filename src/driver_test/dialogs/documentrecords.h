@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <numeric>
+
 // Agent data of a receipt or a position.
 class AgentInfo {
 public:
@@ -21,6 +24,11 @@ public:
     QString moneyTransferOperatorAddress;
     QString moneyTransferOperatorVATIN;
     bool empty = true;
+
+    // The agent type sent to the register: every ticked type's bit; 0 when none is ticked.
+    int typeFlags() const {
+        return std::accumulate(agentTypes.begin(), agentTypes.end(), 0, std::bit_or<int>());
+    }
 };
 
 // Supplier data of a receipt or a position.
@@ -39,7 +47,10 @@ class NomenclatureInfo {
 public:
     virtual ~NomenclatureInfo() = default;
 
-    int type = -1;         // a value of markingProductTypeLabels
+    // The values of markingProductTypeLabels: three product kinds and the raw code.
+    enum Type { Furs = 0, Medicines = 1, Tobacco = 2, Raw = -1 };
+
+    int type = Raw;        // a value of markingProductTypeLabels
     QStringList codeParts; // GTIN and second code; for type -1 the raw code as hex bytes
     bool empty = true;
 };

@@ -1,0 +1,105 @@
+// Receipts: the position area (the live position sum and the registration of a position with its
+// marking code, agent and supplier data) and the payment.
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "hexbytes.h"
+#include "labels.h"
+#include "receiptparams.h"
+
+using namespace ReceiptParam;
+
+// The sum box keeps the product the way it keeps every value: rounded to its two decimals and
+// held within its range. A sum typed by hand stays until the price or the quantity changes.
+void TilloMainWindow::on_spinPrice_valueChanged(double price) {
+    ui->spinPositionSum->setValue(ui->spinQuantity->value() * price);
+}
+
+void TilloMainWindow::on_spinQuantity_valueChanged(double quantity) {
+    ui->spinPositionSum->setValue(ui->spinPrice->value() * quantity);
+}
+
+QByteArray TilloMainWindow::formMarkingCode(const NomenclatureInfo& marking) {
+    switch (marking.type) {
+    case NomenclatureInfo::Raw: // the dialog accepted only text that converts
+        return parseHexBytes(marking.codeParts.value(0));
+    case NomenclatureInfo::Furs:
+    case NomenclatureInfo::Medicines:
+    case NomenclatureInfo::Tobacco:
+        libtillo_set_param_int(handle, MarkingProductType, marking.type);
+        setParamString(MarkingGtin, marking.codeParts.value(0));
+        setParamString(MarkingSerial, marking.codeParts.value(1));
+        return formCompoundAttribute(libtillo_util_form_nomenclature);
+    default:
+        return QByteArray();
+    }
+}
+
+// Each block's attributes are set right before its forming call, so that every compound attribute
+// holds its own attributes only; the position's own parameters follow last.
+void TilloMainWindow::on_pbtnRegistration_clicked() {
+    runOperation([this] {
+        const QByteArray markingCode = nomenclature ? formMarkingCode(*nomenclature) : QByteArray();
+
+        int agentType = 0;
+        QByteArray agentData;
+        if (commodityAgent) {
+            setAgentAttributes(*commodityAgent);
+            agentData = formCompoundAttribute(libtillo_util_form_tlv);
+            agentType = commodityAgent->typeFlags();
+        }
+
+        QByteArray supplierData;
+        if (commoditySupplier) {
+            setParamString(SupplierName, commoditySupplier->name);
+            setParamStringList(SupplierPhone, commoditySupplier->phones);
+            supplierData = formCompoundAttribute(libtillo_util_form_tlv);
+        }
+
+        libtillo_set_param_int(handle, Department, ui->spinDepartment->value());
+        libtillo_set_param_bool(handle, CheckSum, ui->cbCheckSum->isChecked());
+        setParamString(CommodityName, ui->leCommodityName->text());
+        libtillo_set_param_double(handle, Price, ui->spinPrice->value());
+        libtillo_set_param_double(handle, Quantity, ui->spinQuantity->value());
+        libtillo_set_param_double(handle, PositionSum, ui->spinPositionSum->value());
+        libtillo_set_param_int(handle, TaxType, comboValue(ui->cmbTaxType));
+        libtillo_set_param_bool(handle, CommodityPiece, ui->cbCommodityPiece->isChecked());
+        libtillo_set_param_double(handle, TaxSum, ui->spinTaxSum->value());
+        libtillo_set_param_bool(handle, WithoutTaxSum, ui->cbWithOutTaxSum->isChecked());
+        libtillo_set_param_double(handle, InfoDiscountSum, ui->spinInfoDiscountSum->value());
+        libtillo_set_param_int(handle, TaxMode, comboValue(ui->cmbTaxMode));
+        setParamStringIfNotEmpty(UnitName, ui->leUnitName->text());
+        libtillo_set_param_int(handle, CommodityType, comboValue(ui->cmbCommodityType));
+        libtillo_set_param_int(handle, CommodityPaymentMethod,
+                               comboValue(ui->cmbCommodityPaymentMethod));
+        setParamStringIfNotEmpty(CountryCode, ui->leCountryCode->text());
+        setParamStringIfNotEmpty(CustomsDeclaration, ui->leCustomsDeclaration->text());
+        if (ui->spinExcise->value() != 0)
+            libtillo_set_param_double(handle, Excise, ui->spinExcise->value());
+        if (agentType != 0)
+            libtillo_set_param_int(handle, AgentType, agentType);
+        if (!agentData.isEmpty())
+            setParamByteArray(AgentData, agentData);
+        if (!supplierData.isEmpty())
+            setParamByteArray(SupplierData, supplierData);
+        if (commoditySupplier)
+            setParamStringIfNotEmpty(SupplierVatin, commoditySupplier->vatin);
+        if (!markingCode.isEmpty())
+            setParamByteArray(MarkingCode, markingCode);
+        callMethod(libtillo_registration);
+
+        nomenclature.reset();
+        commodityAgent.reset();
+        commoditySupplier.reset();
+    });
+}
+
+void TilloMainWindow::on_pbtnPayment_clicked() {
+    runOperation([this] {
+        libtillo_set_param_int(handle, PaymentType, comboValue(ui->cmbPaymentType));
+        libtillo_set_param_double(handle, PaymentSum, ui->spinPaymentSum->value());
+        callMethod(libtillo_payment);
+        ui->leRemainder->setText(getParamString(Remainder));
+        ui->leChange->setText(getParamString(Change));
+    });
+}
