@@ -53,7 +53,9 @@ void readOperation(libtillo_handle handle) {
 }
 
 void clockOperation(libtillo_handle handle) {
-    libtillo_set_param_datetime(handle, 65590, 2030, 6, 1, 12, 0, 0);
+    static int second = 0; // a new time each round, so that every commit writes
+    second = (second + 1) % 60;
+    libtillo_set_param_datetime(handle, 65590, 2030, 6, 1, 12, 0, second);
     if (libtillo_write_date_time(handle) != 0)
         std::fprintf(stderr, "write_date_time failed\n");
 }

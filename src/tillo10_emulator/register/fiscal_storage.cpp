@@ -76,19 +76,23 @@ FnDocument readDocument(const store::Query& query) {
     return document;
 }
 
-// The last document of each kind, through the partial index of that kind.
+// The last document of each kind, through the partial index of that kind (named: without
+// statistics the planner would walk the whole archive backwards on the primary key instead).
 const char* lastDocumentSql(DocumentKind kind) {
     static const std::string any = "SELECT " + documentSelect() +
                                    " FROM fn_documents WHERE fn_id = ?1 "
                                    "ORDER BY number DESC LIMIT 1";
     static const std::string receipt = "SELECT " + documentSelect() +
-                                       " FROM fn_documents WHERE fn_id = ?1 AND "
+                                       " FROM fn_documents INDEXED BY fn_receipt_documents "
+                                       "WHERE fn_id = ?1 AND "
                                        "type IN (3, 4, 31, 41) ORDER BY number DESC LIMIT 1";
     static const std::string registration = "SELECT " + documentSelect() +
-                                            " FROM fn_documents WHERE fn_id = ?1 AND "
+                                            " FROM fn_documents INDEXED BY "
+                                            "fn_registration_documents WHERE fn_id = ?1 AND "
                                             "type IN (1, 11) ORDER BY number DESC LIMIT 1";
     static const std::string shift = "SELECT " + documentSelect() +
-                                     " FROM fn_documents WHERE fn_id = ?1 AND "
+                                     " FROM fn_documents INDEXED BY fn_shift_documents "
+                                     "WHERE fn_id = ?1 AND "
                                      "type IN (2, 5) ORDER BY number DESC LIMIT 1";
     switch (kind) {
     case DocumentKind::Receipt:
@@ -215,14 +219,14 @@ std::optional<FnDocument> FnArchive::last(DocumentKind kind, bool withTags) {
 UnsentDocuments FnArchive::unsent() {
     UnsentDocuments result;
     {
-        store::Query count(db_,
-                           "SELECT COUNT(*) FROM fn_documents WHERE fn_id = ?1 AND ofd_receipt = 0");
+        store::Query count(db_, "SELECT COUNT(*) FROM fn_documents INDEXED BY fn_unsent_documents "
+                                "WHERE fn_id = ?1 AND ofd_receipt = 0");
         count.bind(1, fnId_);
         result.count = count.next() ? count.intAt(0) : 0;
     }
     static const std::string sql = "SELECT " + documentSelect() +
-                                   " FROM fn_documents WHERE fn_id = ?1 AND ofd_receipt = 0 "
-                                   "ORDER BY number LIMIT 1";
+                                   " FROM fn_documents INDEXED BY fn_unsent_documents "
+                                   "WHERE fn_id = ?1 AND ofd_receipt = 0 ORDER BY number LIMIT 1";
     store::Query first(db_, sql.c_str());
     first.bind(1, fnId_);
     if (first.next())

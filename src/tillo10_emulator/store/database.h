@@ -34,7 +34,8 @@ private:
 };
 
 // One use of a prepared statement: parameters are bound by position (from 1), columns are read
-// by index (from 0). The statement is reset when the query ends.
+// by index (from 0). The statement is reset when the query ends. `sql` is a literal or a static
+// string (see Database::statement).
 class Query {
 public:
     Query(Database& db, const char* sql);
@@ -84,7 +85,8 @@ public:
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
-    // The statement for `sql`, prepared on first use.
+    // The statement for `sql`, prepared on first use and kept by the address of its text: `sql`
+    // is a literal or a static string that lives as long as the program.
     Statement& statement(const char* sql);
     // Runs one or more statements that return no rows.
     void exec(const char* sql);
@@ -104,7 +106,7 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     bool writing_ = false;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
+    std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
 };
 
 // One transaction: a reading one takes a snapshot, a writing one holds the register's write lock

@@ -87,6 +87,9 @@ std::unique_ptr<Database> openRegister(const QString& path, const QString& legac
     // Readers never wait for the writer; every commit reaches the disk before the call returns.
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = FULL");
+    // A full archive is some hundred megabytes: pages read through memory mapping, not a read
+    // call each, keep a query's cost flat as the archive grows.
+    db->exec("PRAGMA mmap_size = 1073741824");
     if (!isCurrent(*db)) {
         Transaction transaction(*db, Transaction::Write);
         if (migrate(*db) == 0)
