@@ -19,8 +19,7 @@ std::wstring widen(const char* text) {
 int fail(libtillo_handle handle, const char* what) {
     std::vector<wchar_t> buffer(1024, L'\0');
     libtillo_error_description(handle, buffer.data(), static_cast<int>(buffer.size()));
-    std::fprintf(stderr, "%s failed: [%d] %ls\n", what, libtillo_error_code(handle),
-                 buffer.data());
+    std::fprintf(stderr, "%s failed: [%d] %ls\n", what, libtillo_error_code(handle), buffer.data());
     return 1;
 }
 

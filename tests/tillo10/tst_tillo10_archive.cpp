@@ -40,12 +40,9 @@ QDateTime localNow() {
 
 QJsonObject document(int number, int type, const QDateTime& at, int shift, int receiptType = 0,
                      double total = 0) {
-    QJsonObject d{{"number", number},
-                  {"type", type},
-                  {"dateTime", text(at)},
-                  {"fiscalSign", QString::number(1000000 + number)},
-                  {"shiftNumber", shift},
-                  {"receiptType", receiptType}};
+    QJsonObject d{{"number", number},     {"type", type},
+                  {"dateTime", text(at)}, {"fiscalSign", QString::number(1000000 + number)},
+                  {"shiftNumber", shift}, {"receiptType", receiptType}};
     if (total != 0)
         d.insert("tags", QJsonArray{QJsonObject{{"tag", 1020}, {"double", total}}});
     return d;
@@ -75,7 +72,8 @@ QByteArray shiftWithTwoReceipts() {
                      {{"registrationSum/1", 999.0}, {"revenue", 5.0}, {"cash", 300.0}});
 }
 
-int queryInt(Driver& driver, int type, int id, std::initializer_list<std::pair<int, int>> args = {}) {
+int queryInt(Driver& driver, int type, int id,
+             std::initializer_list<std::pair<int, int>> args = {}) {
     libtillo_set_param_int(driver.handle, 65587, type);
     for (const auto& [argId, value] : args)
         libtillo_set_param_int(driver.handle, argId, value);
@@ -212,10 +210,10 @@ void TestArchive::newerStateFileIsRefusedAndKept() {
     QCOMPARE(libtillo_open(driver.handle), -1);
     QCOMPARE(libtillo_error_code(driver.handle), 9);
     const QString description = errorDescription(driver.handle);
-    QVERIFY2(description.startsWith(
-                 QStringLiteral("Файл ККТ создан более новой версией драйвера: ")) &&
-                 description.contains(QStringLiteral("удалите файл, чтобы начать с новой ККТ")),
-             qPrintable(description));
+    QVERIFY2(
+        description.startsWith(QStringLiteral("Файл ККТ создан более новой версией драйвера: ")) &&
+            description.contains(QStringLiteral("удалите файл, чтобы начать с новой ККТ")),
+        qPrintable(description));
     QCOMPARE(readFile(driver.stateFile), json);
 }
 

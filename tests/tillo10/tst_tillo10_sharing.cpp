@@ -70,9 +70,9 @@ void TestSharing::twoProcessesSeeEachOthersChanges() {
              0);
     const QDateTime wanted(QDate(2033, 3, 4), QTime(5, 6, 7), Qt::UTC);
     QVERIFY(qAbs(registerClock(driver.handle).secsTo(wanted)) <= 2);
-    QCOMPARE(QProcess::execute(QStringLiteral(TILLO10_PEER),
-                               {driver.stateFile, "print", "peer", "1"}),
-             0);
+    QCOMPARE(
+        QProcess::execute(QStringLiteral(TILLO10_PEER), {driver.stateFile, "print", "peer", "1"}),
+        0);
     QCOMPARE(driver.printedLines().last(), QStringLiteral("peer 1"));
 }
 

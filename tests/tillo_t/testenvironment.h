@@ -33,7 +33,7 @@ inline void prepareTestEnvironment(const QString& root) {
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         PromptSeam::setNonInteractive(true);                                                       \
-        tillo10::emulator::enableJournal(); /* the tests assert the driver calls */               \
+        tillo10::emulator::enableJournal(); /* the tests assert the driver calls */                \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

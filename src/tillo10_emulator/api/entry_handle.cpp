@@ -86,9 +86,8 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_get_settings(libtillo_handle handle, wch
 LIBTILLO_API int LIBTILLO_CALL libtillo_set_settings(libtillo_handle handle,
                                                      const wchar_t* settings) {
     return withHandle(handle, -1, [&](libtillo_device& device) {
-        return settingsCall(device, [&] {
-            changeSettings(device, settingsFromJson(fromWide(settings)));
-        });
+        return settingsCall(device,
+                            [&] { changeSettings(device, settingsFromJson(fromWide(settings))); });
     });
 }
 
@@ -133,8 +132,7 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_show_properties(libtillo_handle handle, 
 }
 
 LIBTILLO_API int LIBTILLO_CALL libtillo_is_opened(libtillo_handle handle) {
-    return withHandle(handle, 0,
-                      [](libtillo_device& device) { return device.opened() ? 1 : 0; });
+    return withHandle(handle, 0, [](libtillo_device& device) { return device.opened() ? 1 : 0; });
 }
 
 LIBTILLO_API int LIBTILLO_CALL libtillo_error_code(libtillo_handle handle) {

@@ -46,7 +46,8 @@ bool parseBool(const QString& key, const QString& text) {
         return true;
     if (t == QLatin1String("false") || t == QLatin1String("0"))
         return false;
-    refuse(QStringLiteral("«%1» должно быть true или false, а не «%2»").arg(key, quotedInput(text)));
+    refuse(
+        QStringLiteral("«%1» должно быть true или false, а не «%2»").arg(key, quotedInput(text)));
 }
 
 int parseModel(const QString& text) {

@@ -151,7 +151,10 @@ const Answers& answers() {
         {2, storageInfo},
         {3, lastRegistration},
         {4, lastReceipt},
-        {5, [](MethodContext& c) { documentHead(c, FnArchive(c.db()).last(DocumentKind::Any, false)); }},
+        {5,
+         [](MethodContext& c) {
+             documentHead(c, FnArchive(c.db()).last(DocumentKind::Any, false));
+         }},
         {6,
          [](MethodContext& c) {
              setInt(c, param::ReceiptCounter, shiftCount(c, counter::ShiftReceiptCount));

@@ -44,8 +44,8 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
     if (entry->access == Access::None) {
         result = entry->handler(context);
     } else {
-        store::Transaction transaction(
-            *device.db, entry->access == Access::Write ? store::Transaction::Write
+        store::Transaction transaction(*device.db, entry->access == Access::Write
+                                                       ? store::Transaction::Write
                                                        : store::Transaction::Read);
         result = entry->handler(context);
         if (const auto fault = registry::takeFault(name, registry::FaultPoint::BeforeCommit)) {

@@ -60,9 +60,9 @@ void generalStatus(MethodContext& c) {
     setInt(c, param::SubMode, d.subMode);
     setInt(c, param::ShiftState, shift.state);
     setInt(c, param::ShiftNumber, shift.number);
-    setInt(c, param::ReceiptCounter, shift.isOpen() ? static_cast<int>(Counters(c.db()).value(
-                                                          counter::ShiftReceiptCount))
-                                                    : 0);
+    setInt(c, param::ReceiptCounter,
+           shift.isOpen() ? static_cast<int>(Counters(c.db()).value(counter::ShiftReceiptCount))
+                          : 0);
     setInt(c, param::DocumentNumber, fn.lastNumber());
     setInt(c, param::ReceiptType, d.receiptState);
     setDouble(c, param::ReceiptSum, d.receiptSum);

@@ -8,8 +8,8 @@ namespace tillo10 {
 namespace counter {
 
 bool followsFromDocuments(const QString& kind) {
-    for (const QString* derived : {&RegistrationCount, &RegistrationSum, &ShiftReceiptCount,
-                                   &ShiftDocumentCount, &Revenue})
+    for (const QString* derived :
+         {&RegistrationCount, &RegistrationSum, &ShiftReceiptCount, &ShiftDocumentCount, &Revenue})
         if (kind == *derived)
             return true;
     return false;
@@ -18,8 +18,8 @@ bool followsFromDocuments(const QString& kind) {
 } // namespace counter
 
 double Counters::value(const QString& kind, int first, int second) {
-    store::Query query(
-        db_, "SELECT value FROM counters WHERE kind = ?1 AND first = ?2 AND second = ?3");
+    store::Query query(db_,
+                       "SELECT value FROM counters WHERE kind = ?1 AND first = ?2 AND second = ?3");
     query.bind(1, kind).bind(2, first).bind(3, second);
     return query.next() ? query.doubleAt(0) : 0.0;
 }

@@ -37,7 +37,7 @@ struct DeviceState {
     bool blocked = false;
     int selfTestFailures = 0; // bit n: the self-test's item n (65671 + n) failed
     QString accountBindingCode = QStringLiteral("48213-90571");
-    DateTime lastOfdExchange; // last successful sending of a document to the OFD
+    DateTime lastOfdExchange;  // last successful sending of a document to the OFD
     bool printoutOpen = false; // printed text still goes to the last document
 };
 

@@ -13,14 +13,13 @@ void writeFactoryState(store::Database& db) {
     insertDevice(db, DeviceState());
     FnArchive::install(db, FiscalStorage());
     // The register's print test, made before it left the factory.
-    setLastDocument(db, {
-                            {QStringLiteral("ТЕСТ ПЕЧАТИ"), 2, true, true, 0, 0},
-                            {QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"), 1, false,
-                             false, 0, 0},
-                            {QStringLiteral("abcdefghijklmnopqrstuvwxyz 0123456789"), 1, false,
-                             false, 0, 0},
-                            {QStringLiteral("ТЕСТ ЗАВЕРШЕН"), 1, false, true, 1, 2},
-                        });
+    setLastDocument(
+        db, {
+                {QStringLiteral("ТЕСТ ПЕЧАТИ"), 2, true, true, 0, 0},
+                {QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"), 1, false, false, 0, 0},
+                {QStringLiteral("abcdefghijklmnopqrstuvwxyz 0123456789"), 1, false, false, 0, 0},
+                {QStringLiteral("ТЕСТ ЗАВЕРШЕН"), 1, false, true, 1, 2},
+            });
     setPictures(db, {{256, 64}}); // the factory logo
     setPowerSource(db, 0, {false, false, true, 24.0, 0});
     setPowerSource(db, 1, {false, false, true, 3.05, 100});

@@ -110,8 +110,8 @@ const char* lastDocumentSql(DocumentKind kind) {
 int installedFn(store::Database& db) {
     store::Query query(db, "SELECT MAX(id) FROM fiscal_storages");
     if (!query.next() || query.isNull(0))
-        throw DeviceError(StateUnreadable, QStringLiteral("%1 (в ККТ не установлен ФН)")
-                                               .arg(db.path()));
+        throw DeviceError(StateUnreadable,
+                          QStringLiteral("%1 (в ККТ не установлен ФН)").arg(db.path()));
     return query.intAt(0);
 }
 

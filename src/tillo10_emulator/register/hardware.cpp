@@ -56,8 +56,8 @@ void setPowerSource(store::Database& db, int kind, const PowerSource& source) {
 }
 
 EthernetConfig ethernet(store::Database& db) {
-    static const std::string sql = "SELECT " + store::columnList(ethernetColumns()) +
-                                   " FROM ethernet";
+    static const std::string sql =
+        "SELECT " + store::columnList(ethernetColumns()) + " FROM ethernet";
     store::Query query(db, sql.c_str());
     EthernetConfig config;
     if (query.next())

@@ -14,8 +14,8 @@ constexpr qint64 ShiftLengthSeconds = 24 * 3600;
 struct ShiftInfo {
     enum State { Closed = 0, Open = 1, Expired = 2 };
     int state = Closed;
-    int number = 0;     // the open shift, or the last one closed; 0 before the first
-    DateTime openedAt;  // the opening document's date and time while open
+    int number = 0;    // the open shift, or the last one closed; 0 before the first
+    DateTime openedAt; // the opening document's date and time while open
     bool isOpen() const { return state != Closed; }
     // When an open shift ends; the epoch for a closed one.
     DateTime endsAt() const;

@@ -15,7 +15,8 @@ constexpr int BusyTimeoutMs = 10000;
 
 } // namespace
 
-// --- Statement ------------------------------------------------------------------------------------
+// --- Statement
+// ------------------------------------------------------------------------------------
 
 Statement::Statement(Database& db, const std::string& sql) : db_(db) {
     const int rc = sqlite3_prepare_v3(db.handle(), sql.c_str(), static_cast<int>(sql.size() + 1),
@@ -28,7 +29,8 @@ Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
-// --- Query ----------------------------------------------------------------------------------------
+// --- Query
+// ----------------------------------------------------------------------------------------
 
 Query::Query(Database& db, const char* sql)
     : statement_(db.statement(sql)), stmt_(statement_.handle()) {}
@@ -125,7 +127,8 @@ QByteArray Query::blobAt(int column) const {
     return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt_, column));
 }
 
-// --- Database -------------------------------------------------------------------------------------
+// --- Database
+// -------------------------------------------------------------------------------------
 
 Database::Database(const QString& path, OpenMode mode) : path_(path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
@@ -203,7 +206,8 @@ void Database::fail(int rc, const char* what, bool writing) const {
                           .arg(QDir::toNativeSeparators(path_), QLatin1String(what), reason));
 }
 
-// --- Transaction ----------------------------------------------------------------------------------
+// --- Transaction
+// ----------------------------------------------------------------------------------
 
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {
     db_.writing_ = kind == Write; // a writer that cannot start is a save failure

@@ -57,7 +57,8 @@ public:
     void run();
 
     bool isNull(int column) const;
-    int columnType(int column) const; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+    int columnType(
+        int column) const; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
     int intAt(int column) const;
     qint64 int64At(int column) const;
     bool boolAt(int column) const { return intAt(column) != 0; }

@@ -297,9 +297,8 @@ ImportedState readState(const QJsonObject& registerObject) {
     state.registration = readTags(fn.array("registration"));
     for (const QJsonValue& json : fn.array("documents"))
         state.documents.push_back(readDocument(json));
-    std::stable_sort(
-        state.documents.begin(), state.documents.end(),
-        [](const FnDocument& a, const FnDocument& b) { return a.number < b.number; });
+    std::stable_sort(state.documents.begin(), state.documents.end(),
+                     [](const FnDocument& a, const FnDocument& b) { return a.number < b.number; });
 
     const QJsonObject counters = details.object_("counters");
     for (auto it = counters.begin(); it != counters.end(); ++it) {
@@ -418,8 +417,7 @@ QByteArray databaseFromJsonState(const QString& path, const QByteArray& content)
         const ImportedState state = readState(registerValue.toObject());
         Transaction transaction(db, Transaction::Write);
         migrate(db);
-        writeState(db, state,
-                   registerValue.toObject().value(QStringLiteral("details")).toObject());
+        writeState(db, state, registerValue.toObject().value(QStringLiteral("details")).toObject());
         transaction.commit();
     } catch (const BadMember& bad) {
         unreadable(path, QStringLiteral("неверное значение «%1»").arg(quotedInput(bad.key)));

@@ -39,8 +39,7 @@ QByteArray readFile(const QString& path, qint64 limit = -1) {
 // Writes the whole file or leaves the old one.
 void writeFileAtomically(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         notSaved(path, file.errorString());
 }
 

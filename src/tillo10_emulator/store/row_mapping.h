@@ -44,7 +44,8 @@ inline std::string placeholders(std::size_t count, int first = 1) {
 }
 
 // Reads the row's columns, starting at column `first`, in the order of `columns`.
-template <class T> void readRow(const Query& query, const Columns<T>& columns, T& item, int first = 0) {
+template <class T>
+void readRow(const Query& query, const Columns<T>& columns, T& item, int first = 0) {
     int index = first;
     for (const Column<T>& column : columns) {
         std::visit(
@@ -71,7 +72,8 @@ template <class T> void readRow(const Query& query, const Columns<T>& columns, T
 }
 
 // Binds the record's members to parameters `first`, `first` + 1, ... in the order of `columns`.
-template <class T> void bindRow(Query& query, const Columns<T>& columns, const T& item, int first = 1) {
+template <class T>
+void bindRow(Query& query, const Columns<T>& columns, const T& item, int first = 1) {
     int index = first;
     for (const Column<T>& column : columns) {
         std::visit(
