@@ -125,6 +125,8 @@ private slots:
     void clockRefusesDatesOutOfRange_data();
     void clockRefusesDatesOutOfRange();
     void uptimeCountsFromOpen();
+
+    void journalIsOffUnlessATestTurnsItOn();
 };
 
 // --- Transactions ---------------------------------------------------------------------------
@@ -308,6 +310,16 @@ void TestArchive::uptimeCountsFromOpen() {
         driver->queryStatus(36);
         QCOMPARE(paramString(driver->handle, 65694), QString::number(seconds));
     }
+}
+
+// --- Test extensions ---------------------------------------------------------------------------
+
+void TestArchive::journalIsOffUnlessATestTurnsItOn() {
+    Driver driver; // this program never turns the journal on
+    driver.open();
+    driver.queryStatus(0);
+    QCOMPARE(driver.print(QStringLiteral("строка")), 0);
+    QVERIFY(emu::journal().empty());
 }
 
 QTEST_GUILESS_MAIN(TestArchive)
