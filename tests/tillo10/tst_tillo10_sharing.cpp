@@ -38,6 +38,7 @@ private slots:
     void twoHandlesSeeEachOthersChanges();
     void twoProcessesSeeEachOthersChanges();
     void twoProcessesPrintingTogetherLoseNothing();
+    void aProcessKilledMidCallLosesNothingCommitted();
     void oneHandleFromTwoThreads();
 };
 
@@ -93,6 +94,32 @@ void TestSharing::twoProcessesPrintingTogetherLoseNothing() {
     const QStringList lines = driver.printedLines();
     QCOMPARE(linesOf(lines, QStringLiteral("test")), count);
     QCOMPARE(linesOf(lines, QStringLiteral("peer")), count);
+}
+
+void TestSharing::aProcessKilledMidCallLosesNothingCommitted() {
+    Driver driver;
+    driver.open();
+    QProcess peer;
+    peer.start(QStringLiteral(TILLO10_PEER), {driver.stateFile, "print", "peer", "1000000"});
+    QVERIFY(peer.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(linesOf(driver.printedLines(), QStringLiteral("peer")) >= 20, 30000);
+    peer.kill(); // in the middle of some call
+    QVERIFY(peer.waitForFinished());
+
+    // The register opens, and the lines committed are there without a gap, the newest last.
+    QCOMPARE(libtillo_close(driver.handle), 0);
+    driver.open();
+    const QStringList lines = driver.printedLines();
+    QVERIFY(linesOf(lines, QStringLiteral("peer")) >= 20);
+    int previous = 0;
+    for (const QString& line : lines) {
+        if (!line.startsWith(QStringLiteral("peer ")))
+            continue;
+        const int number = line.mid(5).toInt();
+        QVERIFY2(previous == 0 || number == previous + 1, qPrintable(line));
+        previous = number;
+    }
+    QCOMPARE(driver.print(QStringLiteral("after")), 0);
 }
 
 void TestSharing::oneHandleFromTwoThreads() {
