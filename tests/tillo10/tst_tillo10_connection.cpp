@@ -424,6 +424,9 @@ void TestConnection::badStateFileFailsOpenAndIsKept_data() {
     QTest::newRow("no register data")
         << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 1}")
         << "нет версии или данных ККТ";
+    QTest::newRow("version 0")
+        << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 0, \"register\": {}}")
+        << "неизвестная версия файла состояния";
     QTest::newRow("member of the wrong type")
         << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 1, "
                       "\"register\": {\"shiftNumber\": \"five\"}}")

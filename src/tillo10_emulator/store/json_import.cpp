@@ -403,7 +403,9 @@ QByteArray databaseFromJsonState(const QString& path, const QByteArray& content)
     const QJsonValue registerValue = root.value(QStringLiteral("register"));
     if (!version.isDouble() || !registerValue.isObject())
         unreadable(path, QStringLiteral("нет версии или данных ККТ"));
-    if (version.toDouble() != FormatVersion)
+    if (version.toDouble() < FormatVersion || version.toDouble() != std::floor(version.toDouble()))
+        unreadable(path, QStringLiteral("неизвестная версия файла состояния"));
+    if (version.toDouble() > FormatVersion)
         throw DeviceError(NewerState,
                           QStringLiteral("%1 (версия файла состояния %2, эта версия знает %3): "
                                          "откройте его более новой версией драйвера или удалите "
