@@ -4,15 +4,22 @@
 // Everything here is process-wide (it covers every handle of the process), so a test can watch a
 // window whose handle it cannot reach.
 //
-// Where the emulator keeps its files: the settings members "StateFile" (the register's state,
-// JSON) and "LogFile" (the library log) name them; left empty, both live in the per-user folder
-// "<generic data folder>/tillo10" ("register-state.json", "tillo10.log"). A test redirects that
+// Where the emulator keeps its files: the settings members "StateFile" (the register: an SQLite
+// database) and "LogFile" (the library log) name them; left empty, both live in the per-user
+// folder "<generic data folder>/tillo10" ("register.sqlite", "tillo10.log"). A test redirects that
 // folder by setting the environment variable TILLO10_HOME (read at every use, so qputenv() in the
 // test process works), or names the files in the settings text.
+//
+// A JSON state file of an earlier version ({"format": "tillo10-register-state", "version": 1,
+// ...}) found where the register is kept, or "register-state.json" in the default folder while
+// "register.sqlite" does not exist yet, is imported at the next open: the database takes its place
+// and the JSON file stays beside it as "<its name>.imported". A test can therefore put a register
+// in a given state by writing such a file where the register is kept while no handle has it open.
 #pragma once
 
 #include "tillo10/libtillo10.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,8 +39,14 @@ struct CallRecord {
     int result = 0; // the method's return value
 };
 
-// Every setter and method call since the last clearJournal(), in order. A failed method is
-// journaled too, with its negative result; getters and the settings calls are not.
+// The journal is off until a test turns it on, and then keeps the last `limit` records (the oldest
+// go first). Off, it records nothing and costs nothing; disableJournal() also empties it.
+LIBTILLO_API void enableJournal(std::size_t limit = 100000);
+LIBTILLO_API void disableJournal();
+
+// Every setter and method call since the last clearJournal() while the journal is on, in order.
+// A failed method is journaled too, with its negative result; getters and the settings calls are
+// not.
 LIBTILLO_API std::vector<CallRecord> journal();
 LIBTILLO_API void clearJournal();
 
@@ -43,6 +56,12 @@ LIBTILLO_API void clearJournal();
 // "show_properties" makes the next libtillo_show_properties() fail before its dialog opens.
 LIBTILLO_API void failNextCall(const std::string& method, int code,
                                const std::wstring& description);
+
+// The next call of `method` runs and changes the register inside its transaction, then fails
+// with `code` and `description` instead of committing: the register must be left as it was.
+// One call only; a method that does not use the register (open, close) never takes it.
+LIBTILLO_API void failNextCommit(const std::string& method, int code,
+                                 const std::wstring& description);
 
 // Makes every later read of result parameter `id` return this value (after any method), until
 // clearOverrides() or resetRegister().
@@ -55,8 +74,9 @@ LIBTILLO_API void overrideResultDateTime(int id, int year, int month, int day, i
 LIBTILLO_API void overrideResult(int id, const std::vector<unsigned char>& value);
 LIBTILLO_API void clearOverrides();
 
-// Puts the register of every handle back into its factory state (and writes that state to its
-// state file), and drops pending faults and overrides. The journal is kept.
+// Puts the register of every handle back into its factory state (an open one through its
+// connection, a closed one by replacing its file), and drops pending faults and overrides. The
+// journal is kept. Not while another thread creates or destroys handles.
 LIBTILLO_API void resetRegister();
 
 } // namespace tillo10::emulator

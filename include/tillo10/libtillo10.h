@@ -12,6 +12,19 @@
  * Every parameter can be read with every getter: a number read as text gives its decimal digits,
  * a byte array read as text its bytes in upper-case hexadecimal separated by blanks ("0A FF").
  * A result the last method did not leave reads as 0, an empty text or 1970-01-01 00:00:00.
+ *
+ * Threads. A handle may be used from any thread, one call at a time: every function that takes a
+ * handle holds the handle's lock while it runs, so a second thread waits. The parameters and
+ * results of a handle are shared by its threads: a thread that sets parameters, runs a method and
+ * reads its results must not let another thread use the same handle in between (give each thread
+ * its own handle instead). libtillo_destroy() must not run while another thread may still use
+ * the handle. libtillo_show_properties() runs a Qt dialog: call it only from the thread of the
+ * Qt application (the GUI thread). libtillo_create(), libtillo_get_version_string() and
+ * libtillo_log_write() may be called from any thread at any time.
+ *
+ * Several handles, in one process or in several, may work on one register at the same time: each
+ * method is one transaction on the register's database, so each sees the changes the others have
+ * made, and a method that fails changes nothing.
  */
 #ifndef TILLO10_LIBTILLO10_H
 #define TILLO10_LIBTILLO10_H
@@ -61,8 +74,9 @@ LIBTILLO_API const char* LIBTILLO_CALL libtillo_get_version_string(void);
 LIBTILLO_API int LIBTILLO_CALL libtillo_get_settings(libtillo_handle handle, wchar_t* buffer,
                                                      int size);
 /* Replaces the settings with a text returned by libtillo_get_settings(); members left out take
-   their defaults. Negative if malformed (the settings then stay as they were). A change while the
-   connection is open closes it; the next libtillo_open uses the new settings. */
+   their defaults. Negative if malformed or if a member is unknown (the settings then stay as they
+   were). A change while the connection is open closes it; the next libtillo_open uses the new
+   settings. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_set_settings(libtillo_handle handle, const wchar_t* settings);
 /* Stages one setting by name ("LibraryPath", ...); effective after apply_single_settings. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_set_single_setting(libtillo_handle handle,
@@ -107,7 +121,7 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_get_param_bytearray(libtillo_handle hand
 
 /* --- Errors and the library log ---------------------------------------------------------------- */
 
-/* Code of the last failed method, 0 after a success. */
+/* Code of the last failure, 0 after a method or a settings call that succeeded. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_error_code(libtillo_handle handle);
 /* Copies the description of the last error; returns the length it needs. */
 LIBTILLO_API int LIBTILLO_CALL libtillo_error_description(libtillo_handle handle, wchar_t* buffer,

@@ -1,5 +1,5 @@
-// A driver handle whose state file and log live in a temporary folder, and readers that use
-// the growing-buffer routine a caller of the library uses.
+// A driver handle whose register and log live in a temporary folder, and readers that use the
+// growing-buffer routine a caller of the library uses.
 #pragma once
 
 #include "tillo10/emulator.h"
@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,7 +77,7 @@ public:
     explicit Driver(const QString& folder = QString()) {
         libtillo_create(&handle);
         const QString dir = folder.isEmpty() ? temp.path() : folder;
-        stateFile = dir + QStringLiteral("/state.json");
+        stateFile = dir + QStringLiteral("/register.sqlite");
         logFile = dir + QStringLiteral("/tillo10.log");
         setSettings(handle, {{QStringLiteral("StateFile"), stateFile},
                              {QStringLiteral("LogFile"), logFile}});
@@ -89,6 +90,22 @@ public:
     void queryStatus(int type = 0) {
         libtillo_set_param_int(handle, 65587, type);
         QCOMPARE(libtillo_query_data(handle), 0);
+    }
+    // Prints one line of text into the last document.
+    int print(const QString& text) {
+        libtillo_set_param_str(handle, 65536, wide(text).c_str());
+        return libtillo_print_text(handle);
+    }
+    // The lines of the last printed document, read as records.
+    QStringList printedLines() {
+        QStringList lines;
+        libtillo_set_param_int(handle, 65668, 0);
+        if (libtillo_begin_read_records(handle) != 0)
+            return {QStringLiteral("<reading failed>")};
+        while (libtillo_read_next_record(handle) == 0)
+            lines << paramString(handle, 65536);
+        libtillo_end_read_records(handle);
+        return lines;
     }
 
     QTemporaryDir temp;

@@ -48,6 +48,8 @@ private slots:
     void singleSettingsTakeEffectOnApply();
     void badSingleSettingChangesNothing();
     void settingsChangeWhileOpenCloses();
+    void successfulSettingsCallClearsTheError_data();
+    void successfulSettingsCallClearsTheError();
 
     void unreachableRegisterCannotBeOpened();
     void deviceMethodsFailWhileClosed_data();
@@ -59,12 +61,12 @@ private slots:
     void modelChoiceShowsInIdentity();
 
     void clockCanBeSetAndSurvivesRestart();
-    void stateFileIsCreatedOnFirstOpen();
+    void registerIsCreatedOnFirstOpen_data();
+    void registerIsCreatedOnFirstOpen();
     void defaultFilesLiveInTheEmulatorFolder();
     void badStateFileFailsOpenAndIsKept_data();
     void badStateFileFailsOpenAndIsKept();
     void unwritableStateFileFailsOpen();
-    void newerStateMembersAreKept();
 
     void logWriteAppendsOneLinePerCall();
 };
@@ -116,6 +118,16 @@ void TestConnection::malformedSettingsAreRefused_data() {
                                        << "«Reachable» должно быть true или false";
     QTest::newRow("state file as number") << "{\"StateFile\": 5}"
                                           << "«StateFile» должно быть строкой";
+    QTest::newRow("mistyped member") << "{\"Reachble\": false}"
+                                     << "неизвестная настройка «Reachble»";
+    QTest::newRow("member of another case") << "{\"model\": 57}"
+                                            << "неизвестная настройка «model»";
+    const QString huge = QStringLiteral("9").repeated(64) + QStringLiteral("X").repeated(1 << 20);
+    QTest::newRow("huge serial is quoted cut")
+        << QStringLiteral("{\"SerialNumber\": \"%1\"}").arg(huge)
+        << QStringLiteral("заводской номер «%1… (%2 символов)» должен состоять из 1-20 цифр")
+               .arg(QStringLiteral("9").repeated(64))
+               .arg(huge.size());
 }
 
 void TestConnection::malformedSettingsAreRefused() {
@@ -130,6 +142,30 @@ void TestConnection::malformedSettingsAreRefused() {
                  description.contains(detail),
              qPrintable(description));
     QCOMPARE(settingsObject(driver.handle), before);
+}
+
+void TestConnection::successfulSettingsCallClearsTheError_data() {
+    QTest::addColumn<QString>("call");
+    QTest::newRow("set_settings") << "set";
+    QTest::newRow("set_single_setting") << "single";
+    QTest::newRow("apply_single_settings") << "apply";
+}
+
+void TestConnection::successfulSettingsCallClearsTheError() {
+    QFETCH(QString, call);
+    Driver driver;
+    QVERIFY(libtillo_set_settings(driver.handle, L"{\"Reachble\": false}") < 0);
+    QCOMPARE(libtillo_error_code(driver.handle), 8);
+    int result = -1;
+    if (call == QLatin1String("set"))
+        result = setSettings(driver.handle, settingsObject(driver.handle));
+    else if (call == QLatin1String("single"))
+        result = libtillo_set_single_setting(driver.handle, L"LibraryPath", L"/x/");
+    else
+        result = libtillo_apply_single_settings(driver.handle);
+    QCOMPARE(result, 0);
+    QCOMPARE(libtillo_error_code(driver.handle), 0);
+    QCOMPARE(errorDescription(driver.handle), QStringLiteral("Ошибок нет"));
 }
 
 void TestConnection::singleSettingsTakeEffectOnApply() {
@@ -345,18 +381,21 @@ void TestConnection::clockCanBeSetAndSurvivesRestart() {
     QVERIFY(qAbs(registerClock(restarted.handle).secsTo(wanted)) <= 2);
 }
 
-void TestConnection::stateFileIsCreatedOnFirstOpen() {
+void TestConnection::registerIsCreatedOnFirstOpen_data() {
+    QTest::addColumn<bool>("emptyFileFirst");
+    QTest::newRow("no file") << false;
+    QTest::newRow("an empty file SQLite left") << true;
+}
+
+void TestConnection::registerIsCreatedOnFirstOpen() {
+    QFETCH(bool, emptyFileFirst);
     Driver driver;
-    QVERIFY(!QFile::exists(driver.stateFile));
+    if (emptyFileFirst)
+        writeFile(driver.stateFile, QByteArray());
     driver.open();
-    const QJsonObject root = QJsonDocument::fromJson(readFile(driver.stateFile)).object();
-    QCOMPARE(root.value(QStringLiteral("format")).toString(),
-             QStringLiteral("tillo10-register-state"));
-    QCOMPARE(root.value(QStringLiteral("register"))
-                 .toObject()
-                 .value(QStringLiteral("shiftState"))
-                 .toInt(-1),
-             0);
+    QVERIFY(readFile(driver.stateFile).startsWith(QByteArray("SQLite format 3\0", 16)));
+    driver.queryStatus(0);
+    QCOMPARE(libtillo_get_param_int(driver.handle, 65592), 0);
 }
 
 void TestConnection::defaultFilesLiveInTheEmulatorFolder() {
@@ -369,7 +408,7 @@ void TestConnection::defaultFilesLiveInTheEmulatorFolder() {
     QCOMPARE(libtillo_log_write(L"test", LIBTILLO_LOG_DEBUG, L"x"), 0);
     libtillo_destroy(&handle);
     qunsetenv("TILLO10_HOME");
-    QVERIFY(QFile::exists(home.filePath(QStringLiteral("register-state.json"))));
+    QVERIFY(QFile::exists(home.filePath(QStringLiteral("register.sqlite"))));
     QVERIFY(readFile(home.filePath(QStringLiteral("tillo10.log"))).contains("DEBUG [test] x"));
 }
 
@@ -377,7 +416,7 @@ void TestConnection::badStateFileFailsOpenAndIsKept_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
     QTest::newRow("garbage") << QByteArray("\x01\x02not json") << "ошибка JSON";
-    QTest::newRow("empty file") << QByteArray() << "ошибка JSON";
+    QTest::newRow("blank") << QByteArray(" \n") << "ошибка JSON";
     QTest::newRow("cut off") << QByteArray("{\"format\": \"tillo10-register-state\", \"vers")
                              << "ошибка JSON";
     QTest::newRow("JSON array") << QByteArray("[]") << "это не файл состояния ККТ";
@@ -385,6 +424,9 @@ void TestConnection::badStateFileFailsOpenAndIsKept_data() {
     QTest::newRow("no register data")
         << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 1}")
         << "нет версии или данных ККТ";
+    QTest::newRow("version 0")
+        << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 0, \"register\": {}}")
+        << "неизвестная версия файла состояния";
     QTest::newRow("member of the wrong type")
         << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 1, "
                       "\"register\": {\"shiftNumber\": \"five\"}}")
@@ -428,7 +470,7 @@ void TestConnection::unwritableStateFileFailsOpen() {
     QVERIFY(errorDescription(driver.handle)
                 .startsWith(QStringLiteral("Не удалось сохранить состояние ККТ: ")));
 
-    // A folder where the file should be cannot be read either.
+    // A folder where the file should be is no register.
     QVERIFY(QDir(driver.temp.path()).mkdir(QStringLiteral("folder.json")));
     QCOMPARE(libtillo_set_single_setting(
                  driver.handle, L"StateFile",
@@ -437,23 +479,6 @@ void TestConnection::unwritableStateFileFailsOpen() {
     QCOMPARE(libtillo_apply_single_settings(driver.handle), 0);
     QCOMPARE(libtillo_open(driver.handle), -1);
     QCOMPARE(libtillo_error_code(driver.handle), 3);
-}
-
-void TestConnection::newerStateMembersAreKept() {
-    Driver driver;
-    writeFile(driver.stateFile, "{\"format\": \"tillo10-register-state\", \"version\": 1, "
-                                "\"register\": {\"shiftNumber\": 12, \"futureMember\": [1, 2]}}");
-    driver.open();
-    driver.queryStatus(0);
-    QCOMPARE(libtillo_get_param_int(driver.handle, 65599), 12);
-    libtillo_set_param_datetime(driver.handle, 65590, 2030, 1, 1, 0, 0, 0);
-    QCOMPARE(libtillo_write_date_time(driver.handle), 0); // saves the state
-    const QJsonObject saved = QJsonDocument::fromJson(readFile(driver.stateFile))
-                                  .object()
-                                  .value(QStringLiteral("register"))
-                                  .toObject();
-    QCOMPARE(saved.value(QStringLiteral("futureMember")).toArray().size(), 2);
-    QCOMPARE(saved.value(QStringLiteral("shiftNumber")).toInt(), 12);
 }
 
 // --- Log --------------------------------------------------------------------------------------

@@ -14,9 +14,12 @@ class TestJournal : public QObject {
 private slots:
     void init() {
         emu::resetRegister();
+        emu::enableJournal();
         emu::clearJournal();
     }
 
+    void journalIsOffUntilTurnedOn();
+    void journalKeepsTheLastRecordsUpToItsLimit();
     void settersAreJournaledWithTypeAndText_data();
     void settersAreJournaledWithTypeAndText();
     void methodsAreJournaledInOrderWithResult();
@@ -28,6 +31,30 @@ private slots:
     void overridesHoldAcrossMethodsAndHandles();
     void resetRegisterRestoresFactoryState();
 };
+
+void TestJournal::journalIsOffUntilTurnedOn() {
+    emu::disableJournal();
+    Driver driver;
+    driver.open();
+    driver.queryStatus(0);
+    QVERIFY(emu::journal().empty());
+    emu::enableJournal();
+    driver.queryStatus(0);
+    QCOMPARE(emu::journal().size(), size_t(2));
+}
+
+void TestJournal::journalKeepsTheLastRecordsUpToItsLimit() {
+    emu::enableJournal(3);
+    Driver driver;
+    for (int i = 1; i <= 5; ++i)
+        libtillo_set_param_int(driver.handle, 1000 + i, i);
+    const auto journal = emu::journal();
+    QCOMPARE(journal.size(), size_t(3));
+    QCOMPARE(journal.front().id, 1003);
+    QCOMPARE(journal.back().id, 1005);
+    emu::enableJournal(2); // a lower limit drops the oldest at once
+    QCOMPARE(emu::journal().front().id, 1004);
+}
 
 void TestJournal::settersAreJournaledWithTypeAndText_data() {
     QTest::addColumn<int>("setter");

@@ -11,6 +11,7 @@ class TestParameters : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { emu::enableJournal(); }
     void cleanup() {
         emu::clearOverrides();
         emu::clearJournal();
@@ -322,7 +323,8 @@ void TestParameters::errorStateAfterFailure_data() {
         << "beep" << 5 << "Не поддерживается в данной версии эмулятора ККТ: libtillo_beep";
     QTest::newRow("impossible date")
         << "bad date" << 7
-        << "Некорректное значение параметра: 65590 (дата и время 2024-02-30 10:00:00)";
+        << "Некорректное значение параметра: 65590 (дата и время 2024-02-30 10:00:00: нужна "
+           "настоящая дата от 2000-01-01 00:00:00 до 2099-12-31 23:59:59)";
     QTest::newRow("clock without a date")
         << "no date" << 6 << "Не задан обязательный параметр: 65590";
 }

@@ -1,6 +1,6 @@
 // The input list of a method: repeated ids keep every value in order, the last one counts.
-#include "errors.h"
-#include "parameters.h"
+#include "api/errors.h"
+#include "api/parameters.h"
 
 #include <QTest>
 

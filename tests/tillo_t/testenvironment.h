@@ -3,6 +3,7 @@
 #pragma once
 
 #include "modalprompts.h"
+#include "tillo10/emulator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,7 @@ inline void prepareTestEnvironment(const QString& root) {
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         PromptSeam::setNonInteractive(true);                                                       \
+        tillo10::emulator::enableJournal(); /* the tests assert the driver calls */                \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

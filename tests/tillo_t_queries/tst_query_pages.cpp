@@ -214,7 +214,8 @@ void QueryPagesTest::init() {
     widget<QSpinBox>("spinFNDocNumber")->setValue(1);
 }
 
-// Closes the connection, puts `state` into the register's state file and connects again.
+// Closes the connection, puts `state` where the register is kept, as a state file of an earlier
+// version, and connects again: the register imports it.
 void QueryPagesTest::writeRegister(const QJsonObject& state) {
     setConnected(false);
     // Where the emulated register keeps its state by default.
@@ -223,7 +224,7 @@ void QueryPagesTest::writeRegister(const QJsonObject& state) {
             ? qEnvironmentVariable("TILLO10_HOME")
             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                   QStringLiteral("/tillo10");
-    QFile file(folder + QStringLiteral("/register-state.json"));
+    QFile file(folder + QStringLiteral("/register.sqlite"));
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     const QJsonObject root{
         {"format", "tillo10-register-state"}, {"version", 1}, {"register", state}};

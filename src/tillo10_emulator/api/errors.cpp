@@ -1,0 +1,46 @@
+#include "api/errors.h"
+
+namespace tillo10 {
+
+QString errorText(ErrorCode code) {
+    switch (code) {
+    case NoError:
+        return QStringLiteral("Ошибок нет");
+    case NotConnected:
+        return QStringLiteral("Соединение с ККТ не установлено");
+    case NoLink:
+        return QStringLiteral("Нет связи с ККТ");
+    case StateUnreadable:
+        return QStringLiteral("Файл состояния ККТ поврежден или не читается");
+    case StateNotSaved:
+        return QStringLiteral("Не удалось сохранить состояние ККТ");
+    case NotSupported:
+        return QStringLiteral("Не поддерживается в данной версии эмулятора ККТ");
+    case MissingParameter:
+        return QStringLiteral("Не задан обязательный параметр");
+    case InvalidParameter:
+        return QStringLiteral("Некорректное значение параметра");
+    case InvalidSettings:
+        return QStringLiteral("Некорректные настройки драйвера");
+    case NewerState:
+        return QStringLiteral("Файл ККТ создан более новой версией драйвера");
+    case NoApplication:
+        return QStringLiteral("Окно свойств недоступно: приложение Qt не запущено");
+    case InternalError:
+        return QStringLiteral("Внутренняя ошибка драйвера");
+    }
+    return QStringLiteral("Неизвестная ошибка");
+}
+
+QString quotedInput(const QString& text, int limit) {
+    if (text.size() <= limit)
+        return text;
+    return text.left(limit) + QStringLiteral("… (%1 символов)").arg(text.size());
+}
+
+DeviceError::DeviceError(ErrorCode code, const QString& details)
+    : code_(code),
+      description_(details.isEmpty() ? errorText(code)
+                                     : errorText(code) + QStringLiteral(": ") + details) {}
+
+} // namespace tillo10

@@ -1,0 +1,45 @@
+// The driver's error codes and their Russian descriptions, and the exception that carries one
+// from a method handler back to the caller's error state.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace tillo10 {
+
+enum ErrorCode : int {
+    NoError = 0,
+    NotConnected = 1,     // a device method while the connection is closed
+    NoLink = 2,           // the register does not answer (unreachable)
+    StateUnreadable = 3,  // the state file is corrupt or cannot be read
+    StateNotSaved = 4,    // the state file cannot be written
+    NotSupported = 5,     // a method or query the emulated register does not offer
+    MissingParameter = 6, // a required input parameter was not set
+    InvalidParameter = 7, // an input parameter has a value the register refuses
+    InvalidSettings = 8,  // a settings text or single setting that cannot be used
+    NewerState = 9,       // the register's file was written by a newer version of the library
+    NoApplication = 10,   // the properties dialog needs a running Qt application
+    InternalError = 11,   // anything unexpected inside the library
+};
+
+QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"
+
+// A piece of the caller's input quoted in an error text, cut to `limit` characters ("…" marks the
+// cut), so that an error never echoes a huge input whole.
+QString quotedInput(const QString& text, int limit = 64);
+
+class DeviceError : public std::exception {
+public:
+    // The description is the code's text, followed by ": " and the details when there are any.
+    explicit DeviceError(ErrorCode code, const QString& details = QString());
+    int code() const { return code_; }
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return "tillo10 device error"; }
+
+private:
+    int code_;
+    QString description_;
+};
+
+} // namespace tillo10

@@ -1,0 +1,29 @@
+#include "api/handle.h"
+
+#include "api/driver_log.h"
+#include "api/errors.h"
+
+namespace tillo10 {
+
+void setError(libtillo_device& device, int code, const QString& description) {
+    device.errorCode = code;
+    device.errorDescription = description;
+}
+
+void clearError(libtillo_device& device) {
+    setError(device, NoError, errorText(NoError));
+}
+
+void changeSettings(libtillo_device& device, const Settings& settings) {
+    if (settings != device.settings)
+        closeConnection(device);
+    device.settings = settings;
+    setLogFile(settings.effectiveLogFile());
+}
+
+void closeConnection(libtillo_device& device) {
+    device.db.reset();
+    device.reading.reset();
+}
+
+} // namespace tillo10

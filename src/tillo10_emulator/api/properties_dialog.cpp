@@ -1,0 +1,95 @@
+#include "api/properties_dialog.h"
+
+#include "api/errors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace tillo10 {
+
+PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
+    : QDialog(parent), original_(settings), cmbModel_(new QComboBox(this)),
+      leSerialNumber_(new QLineEdit(settings.serialNumber, this)),
+      cbReachable_(new QCheckBox(QStringLiteral("ККТ на связи"), this)),
+      leStateFile_(new QLineEdit(settings.stateFile, this)) {
+    setWindowTitle(QStringLiteral("Свойства драйвера ККТ (эмулятор)"));
+    setObjectName(QStringLiteral("tillo10PropertiesDialog"));
+
+    cmbModel_->setObjectName(QStringLiteral("cmbModel"));
+    for (const ModelInfo& model : emulatedModels())
+        cmbModel_->addItem(QStringLiteral("%1 - %2").arg(model.code).arg(model.name), model.code);
+    cmbModel_->setCurrentIndex(cmbModel_->findData(settings.model));
+
+    leSerialNumber_->setObjectName(QStringLiteral("leSerialNumber"));
+    leSerialNumber_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{1,20}")), leSerialNumber_));
+    cbReachable_->setObjectName(QStringLiteral("cbReachable"));
+    cbReachable_->setChecked(settings.reachable);
+    leStateFile_->setObjectName(QStringLiteral("leStateFile"));
+    leStateFile_->setPlaceholderText(QDir::toNativeSeparators(Settings().effectiveStateFile()));
+
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("pbtnChooseStateFile"));
+    connect(browse, &QPushButton::clicked, this, &PropertiesDialog::chooseStateFile);
+    auto* stateFileRow = new QHBoxLayout;
+    stateFileRow->addWidget(leStateFile_);
+    stateFileRow->addWidget(browse);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Модель:"), cmbModel_);
+    form->addRow(QStringLiteral("Заводской номер:"), leSerialNumber_);
+    form->addRow(QString(), cbReachable_);
+    form->addRow(QStringLiteral("Файл состояния ККТ:"), stateFileRow);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &PropertiesDialog::acceptIfValid);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+Settings PropertiesDialog::settings() const {
+    Settings s = original_;
+    s.model = cmbModel_->currentData().toInt();
+    s.serialNumber = leSerialNumber_->text();
+    s.reachable = cbReachable_->isChecked();
+    s.stateFile = QDir::fromNativeSeparators(leStateFile_->text().trimmed());
+    return s;
+}
+
+void PropertiesDialog::chooseStateFile() {
+    const QString current = settings().effectiveStateFile();
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Файл состояния ККТ"), current,
+                                     QStringLiteral("ККТ (*.sqlite *.json);;Все файлы (*)"),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty())
+        leStateFile_->setText(QDir::toNativeSeparators(path));
+}
+
+void PropertiesDialog::acceptIfValid() {
+    try {
+        validate(settings());
+    } catch (const DeviceError& error) {
+        QMessageBox::warning(this, windowTitle(), error.description());
+        return;
+    }
+    accept();
+}
+
+} // namespace tillo10

@@ -1,0 +1,33 @@
+// The library's own settings dialog (libtillo_show_properties).
+#pragma once
+
+#include "api/settings.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace tillo10 {
+
+class PropertiesDialog : public QDialog {
+    Q_OBJECT
+public:
+    PropertiesDialog(const Settings& settings, QWidget* parent);
+    // The edited settings; members the dialog does not show are those it was given.
+    Settings settings() const;
+
+private slots:
+    void chooseStateFile();
+    void acceptIfValid();
+
+private:
+    Settings original_;
+    QComboBox* cmbModel_;
+    QLineEdit* leSerialNumber_;
+    QCheckBox* cbReachable_;
+    QLineEdit* leStateFile_;
+};
+
+} // namespace tillo10

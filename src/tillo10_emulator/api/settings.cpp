@@ -1,0 +1,164 @@
+#include "api/settings.h"
+
+#include "api/errors.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace tillo10 {
+
+namespace {
+
+const QString ModelKey = QStringLiteral("Model");
+const QString SerialNumberKey = QStringLiteral("SerialNumber");
+const QString ReachableKey = QStringLiteral("Reachable");
+const QString StateFileKey = QStringLiteral("StateFile");
+const QString LogFileKey = QStringLiteral("LogFile");
+const QString LibraryPathKey = QStringLiteral("LibraryPath");
+
+bool isKnownKey(const QString& key) {
+    for (const QString* known :
+         {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey, &LogFileKey, &LibraryPathKey})
+        if (key == *known)
+            return true;
+    return false;
+}
+
+[[noreturn]] void refuse(const QString& details) {
+    throw DeviceError(InvalidSettings, details);
+}
+
+QString stringMember(const QJsonObject& object, const QString& key, const QString& fallback) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        return fallback;
+    if (!value.isString())
+        refuse(QStringLiteral("«%1» должно быть строкой").arg(key));
+    return value.toString();
+}
+
+bool parseBool(const QString& key, const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("1"))
+        return true;
+    if (t == QLatin1String("false") || t == QLatin1String("0"))
+        return false;
+    refuse(
+        QStringLiteral("«%1» должно быть true или false, а не «%2»").arg(key, quotedInput(text)));
+}
+
+int parseModel(const QString& text) {
+    bool ok = false;
+    const int code = text.trimmed().toInt(&ok);
+    if (!ok)
+        refuse(QStringLiteral("«%1» должно быть кодом модели, а не «%2»")
+                   .arg(ModelKey, quotedInput(text)));
+    return code;
+}
+
+} // namespace
+
+bool Settings::operator==(const Settings& o) const {
+    return model == o.model && serialNumber == o.serialNumber && reachable == o.reachable &&
+           stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath;
+}
+
+QString defaultDataFolder() {
+    const QString home = qEnvironmentVariable("TILLO10_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tillo10");
+}
+
+QString Settings::effectiveStateFile() const {
+    return stateFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/register.sqlite")
+                               : stateFile;
+}
+
+QString Settings::legacyStateFile() const {
+    return stateFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/register-state.json")
+                               : QString();
+}
+
+QString Settings::effectiveLogFile() const {
+    return logFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/tillo10.log") : logFile;
+}
+
+void validate(const Settings& s) {
+    if (!findModel(s.model))
+        refuse(QStringLiteral("модель с кодом %1 не эмулируется").arg(s.model));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
+    if (!digits.match(s.serialNumber).hasMatch())
+        refuse(QStringLiteral("заводской номер «%1» должен состоять из 1-20 цифр")
+                   .arg(quotedInput(s.serialNumber)));
+}
+
+QString settingsToJson(const Settings& s) {
+    QJsonObject object;
+    object.insert(ModelKey, s.model);
+    object.insert(SerialNumberKey, s.serialNumber);
+    object.insert(ReachableKey, s.reachable);
+    object.insert(StateFileKey, s.stateFile);
+    object.insert(LogFileKey, s.logFile);
+    object.insert(LibraryPathKey, s.libraryPath);
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+Settings settingsFromJson(const QString& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        refuse(QStringLiteral("ошибка JSON в позиции %1: %2")
+                   .arg(error.offset)
+                   .arg(error.errorString()));
+    if (!document.isObject())
+        refuse(QStringLiteral("ожидается объект JSON"));
+    const QJsonObject object = document.object();
+    // A mistyped member would otherwise be dropped and leave its setting at the default.
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!isKnownKey(it.key()))
+            refuse(QStringLiteral("неизвестная настройка «%1»").arg(quotedInput(it.key())));
+
+    Settings s;
+    const QJsonValue model = object.value(ModelKey);
+    if (!model.isUndefined()) {
+        if (!model.isDouble() || model.toDouble() != model.toInt())
+            refuse(QStringLiteral("«%1» должно быть целым числом").arg(ModelKey));
+        s.model = model.toInt();
+    }
+    const QJsonValue reachable = object.value(ReachableKey);
+    if (!reachable.isUndefined()) {
+        if (!reachable.isBool())
+            refuse(QStringLiteral("«%1» должно быть true или false").arg(ReachableKey));
+        s.reachable = reachable.toBool();
+    }
+    s.serialNumber = stringMember(object, SerialNumberKey, s.serialNumber);
+    s.stateFile = stringMember(object, StateFileKey, s.stateFile);
+    s.logFile = stringMember(object, LogFileKey, s.logFile);
+    s.libraryPath = stringMember(object, LibraryPathKey, s.libraryPath);
+    validate(s);
+    return s;
+}
+
+void applySingleSetting(Settings& s, const QString& name, const QString& value) {
+    if (name == ModelKey)
+        s.model = parseModel(value);
+    else if (name == SerialNumberKey)
+        s.serialNumber = value;
+    else if (name == ReachableKey)
+        s.reachable = parseBool(name, value);
+    else if (name == StateFileKey)
+        s.stateFile = value;
+    else if (name == LogFileKey)
+        s.logFile = value;
+    else if (name == LibraryPathKey)
+        s.libraryPath = value;
+    else
+        refuse(QStringLiteral("неизвестная настройка «%1»").arg(quotedInput(name)));
+}
+
+} // namespace tillo10

@@ -1,0 +1,43 @@
+// Opening and closing the connection to the register: the register's database is opened (made,
+// brought up to date or imported on the way) and kept for the calls until the connection closes.
+#include "methods/method_table.h"
+
+#include "api/driver_log.h"
+#include "api/errors.h"
+#include "store/register_file.h"
+
+namespace tillo10 {
+
+namespace {
+
+int open(MethodContext& context) {
+    libtillo_device& device = context.device;
+    if (device.opened())
+        return 0;
+    if (!device.settings.reachable)
+        throw DeviceError(NoLink);
+    device.db = store::openRegister(device.settings.effectiveStateFile(),
+                                    device.settings.legacyStateFile());
+    device.openedFor.start();
+    writeLog(QStringLiteral("libtillo_open"), 2,
+             QStringLiteral("Соединение с ККТ установлено, заводской номер %1")
+                 .arg(device.settings.serialNumber));
+    return 0;
+}
+
+int close(MethodContext& context) {
+    libtillo_device& device = context.device;
+    if (device.opened())
+        writeLog(QStringLiteral("libtillo_close"), 2, QStringLiteral("Соединение с ККТ закрыто"));
+    closeConnection(device);
+    return 0;
+}
+
+} // namespace
+
+void addConnectionMethods(MethodTable& table) {
+    table.define("open", open, Access::None);
+    table.define("close", close, Access::None);
+}
+
+} // namespace tillo10

@@ -1,0 +1,106 @@
+#include "methods/method_table.h"
+
+#include "api/driver_log.h"
+#include "api/emulator_registry.h"
+#include "api/errors.h"
+#include "methods/method_list.h"
+
+#include <stdexcept>
+
+namespace tillo10 {
+
+namespace {
+
+const MethodTable& methodTable() {
+    static const MethodTable table = [] {
+        MethodTable t;
+        addConnectionMethods(t);
+        addStatusQueryMethods(t);
+        addFnQueryMethods(t);
+        addClockMethods(t);
+        addRecordMethods(t);
+        addPrintingMethods(t);
+        return t;
+    }();
+    return table;
+}
+
+// Runs the handler inside its transaction; the results reach the handle only once it committed.
+int run(libtillo_device& device, const char* name, const InputParameters& input) {
+    if (const auto fault = registry::takeFault(name, registry::FaultPoint::BeforeCall)) {
+        setError(device, fault->code, fault->description);
+        return -1;
+    }
+    const MethodEntry* entry = methodTable().find(name);
+    if (!entry)
+        throw DeviceError(NotSupported, QString::fromLatin1(name));
+    if (entry->needsConnection && !device.opened())
+        throw DeviceError(NotConnected);
+    if (!entry->handler)
+        throw DeviceError(NotSupported, QStringLiteral("libtillo_%1").arg(QLatin1String(name)));
+
+    MethodContext context(device, input);
+    int result = 0;
+    if (entry->access == Access::None) {
+        result = entry->handler(context);
+    } else {
+        store::Transaction transaction(*device.db, entry->access == Access::Write
+                                                       ? store::Transaction::Write
+                                                       : store::Transaction::Read);
+        result = entry->handler(context);
+        if (const auto fault = registry::takeFault(name, registry::FaultPoint::BeforeCommit)) {
+            setError(device, fault->code, fault->description);
+            return -1; // the transaction rolls back
+        }
+        transaction.commit();
+    }
+    device.results = std::move(context.results);
+    clearError(device);
+    return result;
+}
+
+} // namespace
+
+MethodTable::MethodTable() {
+#define TILLO10_LIST_METHOD(name, needsConnection)                                                 \
+    entries_[#name] = {needsConnection, nullptr, Access::None};
+    TILLO10_METHODS(TILLO10_LIST_METHOD)
+#undef TILLO10_LIST_METHOD
+}
+
+void MethodTable::define(const std::string& name, MethodHandler handler, Access access) {
+    const auto it = entries_.find(name);
+    if (it == entries_.end())
+        throw std::logic_error("tillo10: handler for an unknown method " + name);
+    it->second.handler = handler;
+    it->second.access = access;
+}
+
+const MethodEntry* MethodTable::find(const std::string& name) const {
+    const auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+int runMethod(libtillo_device& device, const char* name) {
+    const InputParameters input = std::move(device.input);
+    device.input = InputParameters();
+    device.results.clear();
+
+    int result = -1;
+    try {
+        result = run(device, name, input);
+    } catch (const DeviceError& error) {
+        setError(device, error.code(), error.description());
+    } catch (const std::exception& error) {
+        setError(device, InternalError,
+                 errorText(InternalError) + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(error.what()));
+    }
+    if (result < 0)
+        writeLog(QStringLiteral("libtillo_%1").arg(QLatin1String(name)), 0,
+                 QStringLiteral("[%1] %2").arg(device.errorCode).arg(device.errorDescription));
+    registry::recordMethod(name, result);
+    return result;
+}
+
+} // namespace tillo10

@@ -1,0 +1,38 @@
+// Shared steps of the method handlers: reading required arguments and leaving typed results.
+#pragma once
+
+#include "methods/method_table.h"
+
+#include <initializer_list>
+#include <unordered_map>
+
+namespace tillo10 {
+
+// Answers device query `type` of libtillo_query_data beyond the general status; false for a type
+// the register does not answer.
+bool answerDeviceQuery(MethodContext& context, int type);
+
+namespace query {
+// The answers to the types of one query method, by type.
+using Answer = void (*)(MethodContext&);
+using Answers = std::unordered_map<int, Answer>;
+// Runs the answer to `type`; false when `answers` has none.
+bool runAnswer(const Answers& answers, MethodContext& context, int type);
+
+int requiredInt(const MethodContext& context, int id);
+// An int argument that must be one of `allowed`; another value fails with InvalidParameter.
+int requiredChoice(const MethodContext& context, int id, std::initializer_list<int> allowed);
+// A date-time argument the register can keep; another fails with InvalidParameter.
+DateTime requiredDateTime(const MethodContext& context, int id);
+int optionalInt(const MethodContext& context, int id);
+bool optionalBool(const MethodContext& context, int id);
+
+void setInt(MethodContext& context, int id, int value);
+void setBool(MethodContext& context, int id, bool value);
+void setDouble(MethodContext& context, int id, double value);
+void setString(MethodContext& context, int id, const QString& value);
+void setDateTime(MethodContext& context, int id, const DateTime& value);
+void setBytes(MethodContext& context, int id, const QByteArray& value);
+} // namespace query
+
+} // namespace tillo10

@@ -1,0 +1,49 @@
+// The register's own state beyond its fiscal storage: cashier, modes, the receipt in progress,
+// the printer and the clock offset. One row of the register's database.
+#pragma once
+
+#include "api/value.h"
+
+#include <QString>
+
+namespace tillo10 {
+
+namespace store {
+class Database;
+}
+
+struct DeviceState {
+    int operatorNumber = 0; // cashier number of the last login
+    int logicalNumber = 1;  // the register's number in the shop
+    qint64 clockOffset = 0; // register clock minus the computer's local clock, in seconds
+    bool fiscalized = false;
+    bool fnPresent = true;
+    bool fnFiscalized = false;
+    int mode = 0;
+    int subMode = 0;
+    int receiptState = 0; // 0 no receipt, else the open receipt's type
+    double receiptSum = 0.0;
+    double receiptRemainder = 0.0;
+    double receiptChange = 0.0;
+    int openReceiptBytes = 0;
+    bool coverOpened = false;
+    bool drawerOpened = false;
+    bool paperPresent = true;
+    int printerConnectionLost = 0; // non-zero: the printer does not answer
+    int printerFatalError = 0;
+    int cutterError = 0;
+    int printerOverheat = 0;
+    int printHeadTemperature = 32;
+    bool blocked = false;
+    int selfTestFailures = 0; // bit n: the self-test's item n (65671 + n) failed
+    QString accountBindingCode = QStringLiteral("48213-90571");
+    DateTime lastOfdExchange;  // last successful sending of a document to the OFD
+    bool printoutOpen = false; // printed text still goes to the last document
+};
+
+DeviceState loadDevice(store::Database& db);
+void saveDevice(store::Database& db, const DeviceState& state);
+// Writes the row of a new register.
+void insertDevice(store::Database& db, const DeviceState& state);
+
+} // namespace tillo10

@@ -1,0 +1,77 @@
+#include "register/printout.h"
+
+#include "store/row_mapping.h"
+
+namespace tillo10 {
+
+namespace {
+
+using L = PrintedLine;
+
+const store::Columns<L>& columns() {
+    static const store::Columns<L> list = {
+        {"text", &L::text},
+        {"font", &L::font},
+        {"double_width", &L::doubleWidth},
+        {"double_height", &L::doubleHeight},
+        {"brightness", &L::brightness},
+        {"line_spacing", &L::lineSpacing},
+    };
+    return list;
+}
+
+void insertLine(store::Database& db, int position, const PrintedLine& line) {
+    static const std::string sql = "INSERT INTO printed_lines (position, " +
+                                   store::columnList(columns()) + ") VALUES (?1, " +
+                                   store::placeholders(columns().size(), 2) + ")";
+    store::Query insert(db, sql.c_str());
+    insert.bind(1, position);
+    store::bindRow(insert, columns(), line, 2);
+    insert.run();
+}
+
+} // namespace
+
+std::vector<PrintedLine> lastDocumentLines(store::Database& db) {
+    static const std::string sql =
+        "SELECT " + store::columnList(columns()) + " FROM printed_lines ORDER BY position";
+    store::Query query(db, sql.c_str());
+    std::vector<PrintedLine> lines;
+    while (query.next()) {
+        PrintedLine line;
+        store::readRow(query, columns(), line);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void addPrintedLine(store::Database& db, const PrintedLine& line) {
+    bool open = false;
+    {
+        store::Query query(db, "SELECT printout_open FROM device");
+        open = query.next() && query.boolAt(0);
+    }
+    if (!open) {
+        store::Query(db, "DELETE FROM printed_lines").run();
+        store::Query(db, "UPDATE device SET printout_open = 1").run();
+    }
+    int position = 1;
+    {
+        store::Query last(db, "SELECT MAX(position) FROM printed_lines");
+        if (last.next())
+            position = last.intAt(0) + 1;
+    }
+    insertLine(db, position, line);
+    store::Query trim(db, "DELETE FROM printed_lines WHERE position <= ?1");
+    trim.bind(1, position - MaxPrintedLines);
+    trim.run();
+}
+
+void setLastDocument(store::Database& db, const std::vector<PrintedLine>& lines) {
+    store::Query(db, "DELETE FROM printed_lines").run();
+    int position = 1;
+    for (const PrintedLine& line : lines)
+        insertLine(db, position++, line);
+}
+
+} // namespace tillo10

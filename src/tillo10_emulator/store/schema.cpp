@@ -1,0 +1,230 @@
+#include "store/schema.h"
+
+#include "api/errors.h"
+
+#include <QDir>
+
+#include <string>
+#include <vector>
+
+namespace tillo10::store {
+
+namespace {
+
+// Each entry takes the database from the previous version to the next. Never edit an entry once
+// it has shipped: add the change as a new one.
+const std::vector<const char*> migrations = {
+    // 1: the device, its fiscal storages (FN) with their documents and attributes as rows, the
+    // counters, the last printed document, picture memory and the hardware.
+    R"sql(
+    CREATE TABLE device (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        operator_number INTEGER NOT NULL,
+        logical_number INTEGER NOT NULL,
+        clock_offset INTEGER NOT NULL,
+        fiscalized INTEGER NOT NULL,
+        fn_present INTEGER NOT NULL,
+        fn_fiscalized INTEGER NOT NULL,
+        mode INTEGER NOT NULL,
+        sub_mode INTEGER NOT NULL,
+        receipt_state INTEGER NOT NULL,
+        receipt_sum REAL NOT NULL,
+        receipt_remainder REAL NOT NULL,
+        receipt_change REAL NOT NULL,
+        open_receipt_bytes INTEGER NOT NULL,
+        cover_opened INTEGER NOT NULL,
+        drawer_opened INTEGER NOT NULL,
+        paper_present INTEGER NOT NULL,
+        printer_connection_lost INTEGER NOT NULL,
+        printer_fatal_error INTEGER NOT NULL,
+        cutter_error INTEGER NOT NULL,
+        printer_overheat INTEGER NOT NULL,
+        print_head_temperature INTEGER NOT NULL,
+        blocked INTEGER NOT NULL,
+        self_test_failures INTEGER NOT NULL,
+        account_binding_code TEXT NOT NULL,
+        last_ofd_exchange INTEGER NOT NULL,
+        printout_open INTEGER NOT NULL
+    );
+
+    -- Every FN the register has had; the one with the highest id is installed.
+    CREATE TABLE fiscal_storages (
+        id INTEGER PRIMARY KEY,
+        serial_number TEXT NOT NULL,
+        version TEXT NOT NULL,
+        type INTEGER NOT NULL,
+        phase INTEGER NOT NULL,
+        warnings INTEGER NOT NULL,
+        ffd_register INTEGER NOT NULL,
+        ffd_storage INTEGER NOT NULL,
+        ffd_in_use INTEGER NOT NULL,
+        ffd_minimum INTEGER NOT NULL,
+        ffd_maximum INTEGER NOT NULL,
+        valid_until INTEGER NOT NULL,
+        registrations_done INTEGER NOT NULL,
+        registrations_left INTEGER NOT NULL,
+        exchange_status INTEGER NOT NULL,
+        reading_message INTEGER NOT NULL,
+        network_error INTEGER NOT NULL,
+        network_error_text TEXT NOT NULL,
+        ofd_error INTEGER NOT NULL,
+        ofd_error_text TEXT NOT NULL,
+        storage_error INTEGER NOT NULL,
+        storage_error_text TEXT NOT NULL,
+        storage_command INTEGER NOT NULL
+    );
+
+    -- The registration data of an FN, attribute by attribute in their order.
+    CREATE TABLE registration_tags (
+        fn_id INTEGER NOT NULL REFERENCES fiscal_storages(id),
+        position INTEGER NOT NULL,
+        tag INTEGER NOT NULL,
+        value_type INTEGER NOT NULL,
+        value,
+        PRIMARY KEY (fn_id, position)
+    ) WITHOUT ROWID;
+
+    CREATE TABLE fn_documents (
+        fn_id INTEGER NOT NULL REFERENCES fiscal_storages(id),
+        number INTEGER NOT NULL,
+        type INTEGER NOT NULL,
+        date_time INTEGER NOT NULL,
+        fiscal_sign TEXT NOT NULL,
+        shift_number INTEGER NOT NULL,
+        receipt_type INTEGER NOT NULL,
+        ofd_receipt INTEGER NOT NULL,
+        ofd_date_time INTEGER NOT NULL,
+        ofd_sign BLOB NOT NULL,
+        PRIMARY KEY (fn_id, number)
+    ) WITHOUT ROWID;
+    -- The last document of a kind, found without a scan of the archive.
+    CREATE INDEX fn_shift_documents ON fn_documents (fn_id, number) WHERE type IN (2, 5);
+    CREATE INDEX fn_registration_documents ON fn_documents (fn_id, number) WHERE type IN (1, 11);
+    CREATE INDEX fn_receipt_documents ON fn_documents (fn_id, number)
+        WHERE type IN (3, 4, 31, 41);
+    CREATE INDEX fn_unsent_documents ON fn_documents (fn_id, number) WHERE ofd_receipt = 0;
+
+    -- The attributes of each document, in their order.
+    CREATE TABLE fn_document_tags (
+        fn_id INTEGER NOT NULL,
+        number INTEGER NOT NULL,
+        position INTEGER NOT NULL,
+        tag INTEGER NOT NULL,
+        value_type INTEGER NOT NULL,
+        value,
+        PRIMARY KEY (fn_id, number, position),
+        FOREIGN KEY (fn_id, number) REFERENCES fn_documents (fn_id, number)
+    ) WITHOUT ROWID;
+
+    -- Sums and counts by kind and up to two keys (-1: none).
+    CREATE TABLE counters (
+        kind TEXT NOT NULL,
+        first INTEGER NOT NULL,
+        second INTEGER NOT NULL,
+        value REAL NOT NULL,
+        PRIMARY KEY (kind, first, second)
+    ) WITHOUT ROWID;
+
+    -- The lines of the last printed document, in printing order.
+    CREATE TABLE printed_lines (
+        position INTEGER PRIMARY KEY,
+        text TEXT NOT NULL,
+        font INTEGER NOT NULL,
+        double_width INTEGER NOT NULL,
+        double_height INTEGER NOT NULL,
+        brightness INTEGER NOT NULL,
+        line_spacing INTEGER NOT NULL
+    );
+
+    CREATE TABLE pictures (
+        number INTEGER PRIMARY KEY,
+        width INTEGER NOT NULL,
+        height INTEGER NOT NULL
+    );
+
+    -- 0 external supply, 1 clock battery, 2 built-in batteries.
+    CREATE TABLE power_sources (
+        kind INTEGER PRIMARY KEY,
+        on_battery INTEGER NOT NULL,
+        charging INTEGER NOT NULL,
+        can_print INTEGER NOT NULL,
+        voltage REAL NOT NULL,
+        charge INTEGER NOT NULL
+    );
+
+    CREATE TABLE ethernet (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        dhcp INTEGER NOT NULL,
+        address TEXT NOT NULL,
+        mask TEXT NOT NULL,
+        gateway TEXT NOT NULL,
+        port INTEGER NOT NULL,
+        dns TEXT NOT NULL,
+        static_dns INTEGER NOT NULL,
+        settings_time INTEGER NOT NULL,
+        mac TEXT NOT NULL
+    );
+    )sql",
+};
+
+int applicationId(Database& db) {
+    Query query(db, "PRAGMA application_id");
+    return query.next() ? query.intAt(0) : 0;
+}
+
+bool hasTables(Database& db) {
+    Query query(db, "SELECT 1 FROM sqlite_master LIMIT 1");
+    return query.next();
+}
+
+[[noreturn]] void refuse(const Database& db, const QString& reason) {
+    throw DeviceError(StateUnreadable,
+                      QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(db.path()), reason));
+}
+
+} // namespace
+
+int latestSchemaVersion() {
+    return static_cast<int>(migrations.size());
+}
+
+int migrate(Database& db) {
+    const int found = db.userVersion();
+    const int id = applicationId(db);
+    if (id == 0 && found == 0 && hasTables(db))
+        refuse(db, QStringLiteral("это не база данных ККТ"));
+    if (id != 0 && id != ApplicationId)
+        refuse(db, QStringLiteral("это не база данных ККТ"));
+    if (found > latestSchemaVersion())
+        throw DeviceError(NewerState,
+                          QStringLiteral("%1 (версия схемы %2, эта версия знает до %3): откройте "
+                                         "его более новой версией драйвера или удалите файл, "
+                                         "чтобы начать с новой ККТ")
+                              .arg(QDir::toNativeSeparators(db.path()))
+                              .arg(found)
+                              .arg(latestSchemaVersion()));
+    for (int version = found; version < latestSchemaVersion(); ++version)
+        db.exec(migrations[static_cast<std::size_t>(version)]);
+    if (found < latestSchemaVersion()) {
+        db.exec(("PRAGMA user_version = " + std::to_string(latestSchemaVersion())).c_str());
+        db.exec(("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str());
+    }
+    return found;
+}
+
+void clearAllTables(Database& db) {
+    std::vector<std::string> tables;
+    {
+        Query query(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                        "name NOT LIKE 'sqlite_%'");
+        while (query.next())
+            tables.push_back(query.textAt(0).toStdString());
+    }
+    // Attributes before their documents, documents before their FN.
+    for (const char* first : {"fn_document_tags", "registration_tags", "fn_documents"})
+        db.exec((std::string("DELETE FROM ") + first).c_str());
+    for (const std::string& table : tables)
+        db.exec(("DELETE FROM \"" + table + "\"").c_str());
+}
+
+} // namespace tillo10::store

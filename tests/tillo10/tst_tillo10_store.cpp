@@ -1,0 +1,137 @@
+// The register's database on its own: a newer schema or another application's database is
+// refused and left as it was, a transaction not committed leaves nothing behind, and documents
+// added to the archive move the counters and the shift with them.
+#include "api/errors.h"
+#include "register/counters.h"
+#include "register/fiscal_storage.h"
+#include "register/printout.h"
+#include "register/shift.h"
+#include "store/register_file.h"
+#include "store/schema.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tillo10;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+FnDocument receipt(int number, int shift, int receiptType, double total) {
+    FnDocument d;
+    d.number = number;
+    d.type = fnDocument::Receipt;
+    d.dateTime = {2030, 1, 1, 10, 0, number};
+    d.shiftNumber = shift;
+    d.receiptType = receiptType;
+    d.tags = {{1020, Value::ofDouble(total)}};
+    return d;
+}
+
+FnDocument shiftDocument(int number, int type, int shift) {
+    FnDocument d;
+    d.number = number;
+    d.type = type;
+    d.dateTime = {2030, 1, 1, 9, 0, number};
+    d.shiftNumber = shift;
+    return d;
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedDatabasesAreLeftAsTheyWere_data();
+    void refusedDatabasesAreLeftAsTheyWere();
+    void uncommittedTransactionLeavesNothing();
+    void documentsMoveCountersAndShift();
+};
+
+void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("newer schema") << "PRAGMA user_version = 1000" << int(NewerState)
+                                  << "версия схемы 1000, эта версия знает до 1";
+    QTest::newRow("another application")
+        << "PRAGMA application_id = 42" << int(StateUnreadable) << "это не база данных ККТ";
+}
+
+void TestStore::refusedDatabasesAreLeftAsTheyWere() {
+    QFETCH(QString, change);
+    QFETCH(int, code);
+    QFETCH(QString, detail);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    store::openRegister(path)->exec(change.toUtf8().constData());
+    const QByteArray before = readFile(path);
+    try {
+        store::openRegister(path);
+        QFAIL("the database was opened");
+    } catch (const DeviceError& error) {
+        QCOMPARE(error.code(), code);
+        QVERIFY2(error.description().contains(detail), qPrintable(error.description()));
+    }
+    QCOMPARE(readFile(path), before);
+}
+
+void TestStore::uncommittedTransactionLeavesNothing() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    auto db = store::openRegister(path);
+    const int linesBefore = static_cast<int>(lastDocumentLines(*db).size());
+    {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        addPrintedLine(*db, {QStringLiteral("брошено"), 0, false, false, 0, 0});
+        FnArchive(*db).add(receipt(1, 0, 1, 10.0));
+        QCOMPARE(FnArchive(*db).lastNumber(), 1);
+    }
+    auto other = store::openRegister(path);
+    for (store::Database* connection : {db.get(), other.get()}) {
+        QCOMPARE(static_cast<int>(lastDocumentLines(*connection).size()), linesBefore);
+        QCOMPARE(FnArchive(*connection).lastNumber(), 0);
+    }
+}
+
+void TestStore::documentsMoveCountersAndShift() {
+    QTemporaryDir folder;
+    auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
+    FnArchive fn(*db);
+    Counters counters(*db);
+    const DateTime now{2030, 1, 1, 12, 0, 0};
+
+    fn.add(shiftDocument(1, fnDocument::ShiftOpening, 1));
+    fn.add(receipt(2, 1, 1, 100.0));
+    QCOMPARE(currentShift(fn, now).state, int(ShiftInfo::Open));
+    QCOMPARE(counters.value(counter::ShiftReceiptCount), 1.0);
+    fn.add(shiftDocument(3, fnDocument::ShiftClosing, 1));
+    QCOMPARE(currentShift(fn, now).state, int(ShiftInfo::Closed));
+    QCOMPARE(currentShift(fn, now).number, 1);
+
+    // A new shift starts its counters from zero; the non-nullable sum goes on.
+    fn.add(shiftDocument(4, fnDocument::ShiftOpening, 2));
+    QCOMPARE(counters.value(counter::RegistrationSum, 1), 0.0);
+    fn.add(receipt(5, 2, 1, 30.0));
+    fn.add(receipt(6, 2, 2, 5.0));
+    QCOMPARE(counters.value(counter::RegistrationSum, 1), 30.0);
+    QCOMPARE(counters.value(counter::RegistrationCount, 2), 1.0);
+    QCOMPARE(counters.value(counter::ShiftReceiptCount), 2.0);
+    QCOMPARE(counters.value(counter::ShiftDocumentCount), 3.0);
+    QCOMPARE(counters.value(counter::Revenue), 25.0);
+    QCOMPARE(counters.value(counter::NonNullableSum, 1), 130.0);
+    QCOMPARE(currentShift(fn, now).number, 2);
+    QCOMPARE(fn.last(DocumentKind::Receipt)->number, 6);
+
+    // A document that does not follow the last is refused.
+    QVERIFY_EXCEPTION_THROWN(fn.add(receipt(6, 2, 1, 1.0)), DeviceError);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_tillo10_store.moc"
