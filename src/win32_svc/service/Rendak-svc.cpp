@@ -67,9 +67,27 @@ void WINAPI controlHandler(DWORD control) {
         SetEvent(done);
 }
 
-void WINAPI serviceMain(DWORD, LPWSTR*) {
-    if (!setUpDataFolderAndLog())
+// Reports the service stopped with `error` before it ran anything: the SCM shows the failed start
+// at once, and the exit is not a crash, so recovery does not restart the service into it again.
+void refuseStart(DWORD error) {
+    const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
+    if (!handle) {
+        reportErrorEvent("RegisterServiceCtrlHandler", GetLastError());
         return;
+    }
+    setStatusHandle(handle);
+    reportStatus(SERVICE_STOPPED, error, 0);
+}
+
+void WINAPI serviceMain(DWORD, LPWSTR*) {
+    const LogSetup setup = setUpDataFolderAndLog();
+    if (setup.outcome == LogSetup::Outcome::NoDataFolder)
+        return;
+    if (setup.outcome == LogSetup::Outcome::Refused) {
+        reportErrorText(setup.eventText);
+        refuseStart(setup.error);
+        return;
+    }
 
     deleteWatchdogFile(wd_worker_name);
     deleteWatchdogFile(wd_dispatcher_name);

@@ -20,7 +20,8 @@ const size_t maxEnvironmentValueLength = 32766;
 std::optional<std::wstring> programDirectory(const std::wstring& programPath);
 
 // cmd.exe /C "<dir>\Rendak-from-svc.bat"; cmd.exe /C ""<dir>\Rendak-from-svc.bat"" when the
-// directory holds a character special to cmd.exe (such as the parentheses of "Program Files (x86)").
+// directory holds a character special to cmd.exe (such as the parentheses of "Program Files
+// (x86)").
 std::wstring bridgeCommand(const std::wstring& directory);
 
 // "<dir>;<old>" when the old value is set and the result fits an environment variable; nullopt
