@@ -1,16 +1,14 @@
 #include "watchdog.h"
 
-#include <windows.h>
-
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "bridge.h"
 #include "service_log.h"
+#include "text_convert.h"
 
 const char* const wd_worker_name = "worker";
 const char* const wd_dispatcher_name = "dispatcher";
@@ -25,18 +23,41 @@ bool heartbeatExpired(std::int64_t modificationTime, std::int64_t now, int secon
     return now - modificationTime > static_cast<std::int64_t>(seconds);
 }
 
+std::int64_t unixSeconds(const FILETIME& time) {
+    const std::int64_t ticksPerSecond = 10000000;      // file times count 100 ns
+    const std::int64_t unixEpoch = 116444736000000000; // 1970-01-01 since 1601-01-01
+    const std::int64_t ticks =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime) -
+        unixEpoch;
+    return ticks >= 0 ? ticks / ticksPerSecond : -((-ticks + ticksPerSecond - 1) / ticksPerSecond);
+}
+
+bool heartbeatExpired(const FILETIME& lastWrite, const FILETIME& now, int seconds) {
+    if (lastWrite.dwLowDateTime == 0 && lastWrite.dwHighDateTime == 0)
+        return false;
+    return heartbeatExpired(unixSeconds(lastWrite), unixSeconds(now), seconds);
+}
+
 bool watchdogExpired(const char* name, int seconds) {
-    struct _stat64 status {};
-    std::int64_t modificationTime = 0;
-    if (_stat64(heartbeatFileName(name).c_str(), &status) == 0) {
-        modificationTime = status.st_mtime;
-    } else if (errno == EINVAL) {
-        printf("Invalid parameter to stat (1).\n");
-    } else if (errno != ENOENT) {
-        printf("Unexpected error in stat (1).\n");
+    // Not the C runtime's stat: on Windows it turns file times into local time with today's
+    // daylight-saving offset, which around a change of clocks ages a fresh file by an hour.
+    FILETIME lastWrite{};
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    const std::optional<std::wstring> fileName = utf8ToWide(heartbeatFileName(name));
+    if (fileName && GetFileAttributesExW(fileName->c_str(), GetFileExInfoStandard, &data)) {
+        lastWrite = data.ftLastWriteTime;
+    } else {
+        const DWORD error = fileName ? GetLastError() : DWORD(ERROR_INVALID_NAME);
+        if (error == ERROR_INVALID_NAME || error == ERROR_INVALID_PARAMETER ||
+            error == ERROR_BAD_PATHNAME)
+            printf("Invalid parameter to stat (1).\n");
+        else if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            printf("Unexpected error in stat (1).\n");
     }
-    return heartbeatExpired(modificationTime, static_cast<std::int64_t>(std::time(nullptr)),
-                            seconds);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return heartbeatExpired(lastWrite, now, seconds);
 }
 
 void deleteWatchdogFile(const char* name) {
