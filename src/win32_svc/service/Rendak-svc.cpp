@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app_processes.h"
 #include "bridge.h"
 #include "service_entry.h"
 #include "service_log.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "bridge.h"
+#include "app_processes.h"
 #include "service_log.h"
 #include "text_convert.h"
 

@@ -1,4 +1,4 @@
-// The bridge command, the search path, the interpreter and which processes are the application's.
+// The bridge command, the search path and the interpreter.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -86,27 +86,5 @@ TEST(Bridge, InterpreterIsTakenFromTheSystemDirectory) {
     GetSystemDirectoryW(system, MAX_PATH);
     EXPECT_EQ(*interpreter, std::wstring(system) + L"\\cmd.exe");
 }
-
-struct ProcessCase {
-    const char* name;
-    const wchar_t* image;
-    DWORD pid;
-    bool sameUser;
-    bool ended;
-};
-class AppProcessTest : public testing::TestWithParam<ProcessCase> {};
-TEST_P(AppProcessTest, Decides) {
-    const ProcessCase& c = GetParam();
-    EXPECT_EQ(isAppProcess(c.image, c.pid, 100, c.sameUser), c.ended);
-}
-const ProcessCase processCases[] = {
-    {"SameUser", L"Rendak.exe", 200, true, true},
-    {"CaseIgnored", L"RENDAK.EXE", 200, true, true},
-    {"OtherUserSpared", L"Rendak.exe", 200, false, false},
-    {"OwnProcessSpared", L"Rendak.exe", 100, true, false},
-    {"ServiceImageSpared", L"Rendak-svc.exe", 200, true, false},
-    {"CmdSpared", L"cmd.exe", 200, true, false},
-};
-INSTANTIATE_TEST_SUITE_P(Images, AppProcessTest, testing::ValuesIn(processCases), caseName);
 
 } // namespace
