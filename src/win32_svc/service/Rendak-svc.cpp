@@ -14,6 +14,7 @@
 #include "service_entry.h"
 #include "service_log.h"
 #include "service_status.h"
+#include "stop_or_restart.h"
 #include "text_convert.h"
 #include "watchdog.h"
 #include "win32_handles.h"
@@ -59,6 +60,8 @@ void installService() {
 void WINAPI controlHandler(DWORD control) {
     if (control != SERVICE_CONTROL_STOP)
         return;
+    if (!serviceEnding().beginStop())
+        return; // a watchdog is ending the process this moment, for a restart
     reportStatus(SERVICE_STOP_PENDING, 0, 0);
     terminateAppProcesses();
     if (const HANDLE event = stopEvent.load())

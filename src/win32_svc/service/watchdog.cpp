@@ -8,6 +8,7 @@
 
 #include "app_processes.h"
 #include "service_log.h"
+#include "stop_or_restart.h"
 #include "text_convert.h"
 
 const char* const wd_worker_name = "worker";
@@ -90,9 +91,22 @@ void touchWatchdogFile(const char* name) {
     fclose(file);
 }
 
+StopOrRestart& serviceEnding() {
+    static StopOrRestart ending;
+    return ending;
+}
+
 void onWatchdogExpired(const char* name) {
-    printf("[%s] %s watchdog expired. Will exit to restart a service.\n",
-           timeText("%Y-%m-%d %H:%M:%S").c_str(), name);
+    const std::string now = timeText("%Y-%m-%d %H:%M:%S");
+    if (!serviceEnding().beginRestartExit()) {
+        printf("[%s] %s watchdog expired while the service stops. Ending the application; the "
+               "stop goes on.\n",
+               now.c_str(), name);
+        fflush(stdout);
+        terminateAppProcesses();
+        return;
+    }
+    printf("[%s] %s watchdog expired. Will exit to restart a service.\n", now.c_str(), name);
     terminateAppProcesses();
     std::exit(watchdogExitCode);
 }

@@ -43,5 +43,7 @@ void watchdogLoop(const std::string& name, int seconds, WatchdogAction action);
 // How a watched program renews its heartbeat: the current time as "%llu", no line end.
 void touchWatchdogFile(const char* name);
 
-// The service's expiry action: log, end the application's processes, exit with code 60.
+// The service's expiry action: log, end the application's processes, exit with code 60; or, when
+// the service is being stopped, log, end the application's processes and return, so the stop
+// finishes and recovery does not restart the service.
 void onWatchdogExpired(const char* name);

@@ -7,6 +7,7 @@
 
 #include "service_entry.h"
 #include "service_status.h"
+#include "stop_or_restart.h"
 #include "test_support.h"
 
 namespace {
@@ -81,6 +82,23 @@ TEST(StatusReports, ProcessRecordThroughOneRun) {
         EXPECT_EQ(status.dwWin32ExitCode, 0u) << step.what;
         EXPECT_EQ(status.dwServiceSpecificExitCode, 0u) << step.what;
     }
+}
+
+// ---- a stop and a watchdog's exit for a restart: whichever begins first decides
+
+TEST(StopOrRestart, AStopKeepsTheWatchdogsFromExiting) {
+    StopOrRestart ending;
+    EXPECT_TRUE(ending.beginStop());
+    EXPECT_FALSE(ending.beginRestartExit()) << "worker";
+    EXPECT_FALSE(ending.beginRestartExit()) << "dispatcher";
+    EXPECT_TRUE(ending.beginStop()) << "a repeated stop control";
+}
+
+TEST(StopOrRestart, AnExitUnderWayTurnsAStopAway) {
+    StopOrRestart ending;
+    EXPECT_TRUE(ending.beginRestartExit()) << "worker";
+    EXPECT_TRUE(ending.beginRestartExit()) << "dispatcher, at the same moment";
+    EXPECT_FALSE(ending.beginStop());
 }
 
 // ---- entry and installation
