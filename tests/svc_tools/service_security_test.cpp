@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,9 @@ struct DaclCase {
     const wchar_t* applied;     // null: nothing applied
     const wchar_t* printed;
 };
+void PrintTo(const DaclCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class GrantGuestAccessTest : public testing::TestWithParam<DaclCase> {};
 
 // The entries of a DACL in text form, in a fixed order: where the merge puts the new entry among

@@ -7,6 +7,7 @@
 #include <sddl.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,9 @@ struct CandidateCase {
     bool opened;
     bool ended;
 };
+void PrintTo(const CandidateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class TerminateCandidateTest : public testing::TestWithParam<CandidateCase> {};
 
 TEST_P(TerminateCandidateTest, Decides) {

@@ -6,6 +6,7 @@
 #include <aclapi.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ struct JudgeCase {
     Action action;
     FolderFault fault;
 };
+void PrintTo(const JudgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class JudgeFolderTest : public testing::TestWithParam<JudgeCase> {};
 
 TEST_P(JudgeFolderTest, Decides) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "watchdog.h"
@@ -61,6 +62,9 @@ struct FileTimeCase {
     int timeout;
     bool expired;
 };
+void PrintTo(const FileTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class HeartbeatFileTimeTest : public testing::TestWithParam<FileTimeCase> {};
 TEST_P(HeartbeatFileTimeTest, AcrossAChangeOfClocks) {
     const FileTimeCase& c = GetParam();
