@@ -120,7 +120,9 @@ LogSetup setUpDataFolderAndLog() {
     if (!trusted) {
         const DWORD error = GetLastError();
         return {LogSetup::Outcome::Refused,
-                L"GetTokenInformation failed with " + std::to_wstring(error), error};
+                L"The service's own account cannot be read (error " + std::to_wstring(error) +
+                    L"). The service does not start.",
+                error};
     }
     const DataFolderSetup folder = prepareDataFolder(*base, *trusted);
     if (!folder.usable())
