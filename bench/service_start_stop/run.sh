@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures, under Wine, the time from StartService to RUNNING and from a stop request to STOPPED
-# for Rendak-svc (with the test bridge script and stand-in Rendak.exe) and for a minimal service,
-# as medians over several runs. Usage: bench/service_start_stop/run.sh [runs=9]
+# for Rendak-svc (with the test bridge script and stand-in Rendak.exe), for the floor service (the
+# same bridge script started before RUNNING, one pass ending Rendak.exe on stop, nothing else)
+# and for a minimal service that does nothing, as medians over several runs, and prints
+# Rendak-svc's medians against the floor's. Usage: bench/service_start_stop/run.sh [runs=9]
 # Builds what it needs with the windows preset; uses a scratch prefix in the build directory.
 set -euo pipefail
 runs=${1:-9}
@@ -10,7 +12,7 @@ build=$root/build/windows
 cd "$root"
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
 cmake --build --preset windows -j2 --target Rendak-svc keepalive svcprobe rendak_fake_app \
-    minimal_service service_timer >/dev/null
+    minimal_service floor_service service_timer >/dev/null
 
 export WINE_HARNESS_BIN=$build/tests/wine
 export WINEPREFIX=$build/wine/bench/prefix
@@ -21,17 +23,26 @@ bench_bin=$build/bench/service_start_stop
 wine_session_start "$WINEPREFIX"
 trap 'wine "$WINE_HARNESS_BIN/svcprobe.exe" remove Rendak-svc >/dev/null 2>&1 || true
       wine "$WINE_HARNESS_BIN/svcprobe.exe" remove RendakBenchMinimal >/dev/null 2>&1 || true
+      wine "$WINE_HARNESS_BIN/svcprobe.exe" remove RendakBenchFloor >/dev/null 2>&1 || true
       wine_session_stop "$WINEPREFIX"' EXIT
 
 dir="$WINEPREFIX/drive_c/Program Files/Rendak Bench"
 mkdir -p "$dir"
 cp "$build/bin/Rendak-svc.exe" "$build/tests/rendak_svc/Rendak.exe" \
-    "$root/tests/rendak_svc/Rendak-from-svc.bat" "$bench_bin/minimal_service.exe" "$dir/"
+    "$root/tests/rendak_svc/Rendak-from-svc.bat" "$bench_bin/minimal_service.exe" \
+    "$bench_bin/floor_service.exe" "$dir/"
 wine 'C:\Program Files\Rendak Bench\Rendak-svc.exe' install | tr -d '\r'
 wine sc create RendakBenchMinimal binpath= '"C:\Program Files\Rendak Bench\minimal_service.exe"' | tr -d '\r'
+wine sc create RendakBenchFloor binpath= '"C:\Program Files\Rendak Bench\floor_service.exe"' | tr -d '\r'
 
 # Warm-up run of each (first process start of a session is slower), then the measured runs.
-for service in RendakBenchMinimal Rendak-svc; do
+results=$(mktemp)
+for service in RendakBenchMinimal RendakBenchFloor Rendak-svc; do
     wine "$bench_bin/service_timer.exe" "$service" 1 >/dev/null
-    wine "$bench_bin/service_timer.exe" "$service" "$runs" | tr -d '\r'
+    wine "$bench_bin/service_timer.exe" "$service" "$runs" | tr -d '\r' | tee -a "$results"
 done
+# "<service> median of N runs: start->RUNNING A ms, stop->STOPPED B ms"
+awk '/median/ { start[$1] = $(NF-4); stop[$1] = $(NF-1) }
+     END { printf "Rendak-svc against the floor: start->RUNNING %.2fx, stop->STOPPED %.2fx (goal: at most 1.2x)\n",
+                  start["Rendak-svc"] / start["RendakBenchFloor"], stop["Rendak-svc"] / stop["RendakBenchFloor"] }' "$results"
+rm -f "$results"

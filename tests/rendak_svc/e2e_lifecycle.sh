@@ -2,15 +2,16 @@
 # One service run against Wine's SCM: start, RUNNING, the log with its watchdog, CMD and PATH
 # lines, the bridge script in the data folder with the program directory first on the search
 # path, a fresh heartbeat that does not fire, then a stop that ends Rendak.exe and reports STOPPED.
+# The data folder was made beforehand with write access for everyone: the service puts it right.
 source "$WINE_TEST_SOURCE/e2e_common.sh"
 trap cleanup_service EXIT
 install_programs
 install_service
 
-# A data folder that exists already keeps its security (here: everyone may write, mode 777).
+# A data folder made beforehand that everyone may change (mode 777, Wine shows full control for
+# Everyone) is not used as it is: it is put right first, and the log says so.
 mkdir -p "$DATA_DIR" && chmod 777 "$DATA_DIR"
-open_dacl=$(svcprobe dacl "$DATA_DIR_WIN")
-assert_contains "$open_dacl" "(A;OICI;0x1301ff;;;WD)" "DACL of the folder made beforehand"
+assert_contains "$(svcprobe dacl "$DATA_DIR_WIN")" "(A;OICI;0x1301ff;;;WD)" "DACL of the folder made beforehand"
 
 status=$(start_service)
 assert_contains "$status" "STATE=RUNNING" "status"
@@ -24,13 +25,16 @@ assert_eq "$(tr -d '\r' <"$DATA_DIR/bridge-cwd.txt")" "$DATA_DIR_WIN" "bridge sc
 search_path=$(tr -d '\r' <"$DATA_DIR/bridge-path.txt")
 [[ $search_path == "$PROGRAM_DIR_WIN;"?* ]] || fail "search path does not start with the program directory: $search_path"
 
-assert_eq "$(svcprobe dacl "$DATA_DIR_WIN")" "$open_dacl" "DACL of the existing data folder"
+dacl=$(svcprobe dacl "$DATA_DIR_WIN")
+assert_contains "$dacl" "(A;OICI;0x1200a9;;;WD)" "DACL of the data folder put right"
+grep -q ";;;WD)" <<<"${dacl//(A;OICI;0x1200a9;;;WD)/}" && fail "Everyone keeps other rights: $dacl"
 
 log=$(newest_log)
 [ -n "$log" ] || fail "no log file in $DATA_DIR/log"
 [[ $(basename "$log") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}_svc\.log$ ]] ||
     fail "log file name $(basename "$log")"
 text=$(tr -d '\r' <"$log")
+assert_line "$text" "Folder $DATA_DIR_WIN put right (accounts other than SYSTEM, the Administrators and the service's own may change it): owner Administrators, only SYSTEM and the Administrators may change it" "log"
 assert_line "$text" "watchdog_worker.txt deleted (-1, 2)" "log"
 assert_line "$text" "watchdog_dispatcher.txt deleted (-1, 2)" "log"
 assert_contains "$text" "Started watchdog thread for 'worker' 120 sec [" "log"

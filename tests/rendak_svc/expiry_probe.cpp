@@ -1,19 +1,33 @@
 // Runs the service's "worker" watchdog with its real expiry action in an ordinary process, so a
-// test can see what the SCM does not show under Wine: the exit code 60.
-// Usage: watchdog_expiry_probe <heartbeat folder>. Returns 1 if nothing expired within 15 s.
+// test can see what the SCM does not show under Wine: the exit code 60, or, when the probe has
+// begun a stop as the service's stop handler does, that the process goes on after the expiry.
+// Usage: watchdog_expiry_probe <heartbeat folder> [stopping]
+// Exits with 60 after an expiry, with 0 when the expiry action returned (printing "expiry action
+// returned"), with 1 if nothing expired within 15 s.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
+#include <thread>
 
+#include "stop_or_restart.h"
 #include "watchdog.h"
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 2 || !SetCurrentDirectoryW(argv[1])) {
-        fprintf(stderr, "usage: watchdog_expiry_probe <existing heartbeat folder>\n");
+    const bool stopping = argc == 3 && wcscmp(argv[2], L"stopping") == 0;
+    if ((argc != 2 && !stopping) || !SetCurrentDirectoryW(argv[1])) {
+        fprintf(stderr, "usage: watchdog_expiry_probe <existing heartbeat folder> [stopping]\n");
         return 2;
     }
-    startWatchdog(wd_worker_name, workerTimeoutSeconds, onWatchdogExpired);
-    Sleep(15000);
-    printf("no expiry within 15 s\n");
-    return 1;
+    if (stopping && !serviceEnding().beginStop())
+        return 3;
+    std::thread([] {
+        Sleep(15000);
+        printf("no expiry within 15 s\n");
+        fflush(stdout);
+        std::_Exit(1);
+    }).detach();
+    watchdogLoop(wd_worker_name, workerTimeoutSeconds, onWatchdogExpired);
+    printf("expiry action returned\n");
+    return 0;
 }

@@ -8,12 +8,17 @@
 // - svcprobe config <service>: BINARY=... START=... TYPE=...
 // - svcprobe procs <image name>: "<pid> <image>" for every process of that image name
 // - svcprobe dacl <path>: the DACL of a file or folder in SDDL form
+// - svcprobe stdhandles <file>: writes what this process got as standard handles, as a service
+//   sees them: "STDIN=<kind> STDOUT=<kind> STDERR=<kind> FILENO=<_fileno(stdout)>", where a kind
+//   is none, char (a console or a device such as NUL), disk or pipe
 // Exit codes: 0 success, 1 failure or time-out, 2 usage.
 #include <windows.h>
 
 #include <aclapi.h>
 #include <sddl.h>
 #include <tlhelp32.h>
+
+#include <io.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -116,13 +121,39 @@ int printDacl(const wchar_t* path) {
     return 0;
 }
 
+const char* handleKind(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    if (!handle || handle == INVALID_HANDLE_VALUE)
+        return "none";
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_CHAR:
+        return "char";
+    case FILE_TYPE_DISK:
+        return "disk";
+    case FILE_TYPE_PIPE:
+        return "pipe";
+    default:
+        return "unknown";
+    }
+}
+
+int writeStdHandles(const wchar_t* path) {
+    FILE* file = _wfopen(path, L"w");
+    if (!file)
+        return failed("_wfopen");
+    fprintf(file, "STDIN=%s STDOUT=%s STDERR=%s FILENO=%d\n", handleKind(STD_INPUT_HANDLE),
+            handleKind(STD_OUTPUT_HANDLE), handleKind(STD_ERROR_HANDLE), _fileno(stdout));
+    fclose(file);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        fprintf(
-            stderr,
-            "usage: svcprobe <query|wait|start|stop|delete|remove|config|procs|dacl> <name> ...\n");
+        fprintf(stderr, "usage: svcprobe "
+                        "<query|wait|start|stop|delete|remove|config|procs|dacl|stdhandles> <name> "
+                        "...\n");
         return 2;
     }
     const std::wstring verb = argv[1];
@@ -130,6 +161,8 @@ int wmain(int argc, wchar_t** argv) {
         return listProcesses(argv[2]);
     if (verb == L"dacl")
         return printDacl(argv[2]);
+    if (verb == L"stdhandles")
+        return writeStdHandles(argv[2]);
 
     ScHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
     if (!manager.h)

@@ -6,7 +6,9 @@
 # Wine cannot show some behaviours, which the unit tests carry instead:
 # - active dependents: EnumDependentServicesW is a stub (no dependents ever), so only the
 #   no-dependents path of "stop" runs here;
-# - the guest account: Wine knows no account "GUEST", so "dacl" ends at SetEntriesInAcl (87);
+# - the DACL "dacl" applies: Wine's SCM accepts it but keeps none (it reports an empty DACL), so
+#   the merged DACL is checked by the unit tests; here "dacl" runs up to the SCM's answer with the
+#   guest named by its SID, which Wine knows (S-1-5-21-0-0-0-501);
 # - the time limits and a service that never reaches RUNNING or STOPPED.
 set -uo pipefail
 source "$WINE_TEST_SOURCE/e2e/tools_checks.sh"
@@ -64,9 +66,8 @@ expect_match "sc: stopped after stop" 'STATE +: 1 +STOPPED' "$(sc_query $name)"
 wait_no_process Rendak.exe 10
 expect_tool "stop again" "\nService is already stopped.\n" Rendak-svc-control Stop $name
 
-# Under Windows this prints "Service DACL updated successfully"; Wine knows no account GUEST.
-expect_tool "dacl (Wine: GUEST unknown)" "\nSetEntriesInAcl failed(87)\n" \
-    Rendak-svc-control dacl $name
+# The guest by SID: no account name to look up, so no failure on a Windows in another language.
+expect_tool "dacl" "\nService DACL updated successfully\n" Rendak-svc-control dacl $name
 
 expect_tool "delete" "\nService deleted successfully\n" Rendak-svc-config delete $name
 expect_tool "query after delete" "\nOpenService failed (1060)\n" Rendak-svc-config query $name

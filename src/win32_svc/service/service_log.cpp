@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <sddl.h>
 #include <shlobj.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "data_folder.h"
 #include "text_convert.h"
 
 namespace {
@@ -22,12 +22,6 @@ std::wstring currentDirectory() {
     std::vector<wchar_t> buffer(size);
     const DWORD length = GetCurrentDirectoryW(size, buffer.data());
     return length > 0 && length < size ? std::wstring(buffer.data(), length) : std::wstring();
-}
-
-void appendPathElement(std::wstring& path, const wchar_t* element) {
-    if (!path.empty() && path.back() != L'\\')
-        path += L'\\';
-    path += element;
 }
 
 } // namespace
@@ -46,7 +40,10 @@ std::string timeText(const char* pattern) {
 }
 
 std::string logFileName(const std::string& startTime, const std::string& role) {
-    return "log//" + startTime + "_" + role + ".log";
+    std::string name = "log//" + startTime + "_" + role + ".log";
+    if (name.size() > maxLogFileNameLength)
+        name.resize(maxLogFileNameLength);
+    return name;
 }
 
 LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
@@ -105,25 +102,6 @@ bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* securit
     return false;
 }
 
-// Protected DACL: full control for SYSTEM (SY) and Administrators (BA), read, list and traverse
-// (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE) for Everyone (WD), inherited by files and folders.
-const wchar_t* const restrictedFolderSddl =
-    L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;WD)";
-
-RestrictedFolderSecurity::RestrictedFolderSecurity() {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(restrictedFolderSddl, SDDL_REVISION_1,
-                                                             &descriptor, nullptr)) {
-        descriptor_.reset(descriptor);
-        attributes_.nLength = sizeof attributes_;
-        attributes_.lpSecurityDescriptor = descriptor;
-        attributes_.bInheritHandle = FALSE;
-    } else {
-        printf("ConvertStringSecurityDescriptorToSecurityDescriptor failed (%d)\n",
-               static_cast<int>(GetLastError()));
-    }
-}
-
 std::optional<std::wstring> commonApplicationDataFolder() {
     wchar_t folder[MAX_PATH];
     if (FAILED(
@@ -132,26 +110,32 @@ std::optional<std::wstring> commonApplicationDataFolder() {
     return std::wstring(folder);
 }
 
-bool setUpDataFolderAndLog() {
+LogSetup setUpDataFolderAndLog() {
     const std::optional<std::wstring> base = commonApplicationDataFolder();
     if (!base)
-        return false;
-    // The bridge script runs as LocalSystem with the data folder as its current directory, so
-    // ordinary users must not be able to plant files there. Folders that exist keep their security.
-    RestrictedFolderSecurity restricted;
-    std::wstring folder = *base;
-    appendPathElement(folder, L"Corvane");
-    makeDirectory(wideToUtf8(folder));
-    appendPathElement(folder, L"Rendak");
-    makeDirectory(wideToUtf8(folder));
-    appendPathElement(folder, L"1.0");
-    if (restricted.attributes())
-        makeDirectory(wideToUtf8(folder), restricted.attributes());
-    SetCurrentDirectoryW(folder.c_str());
-    if (restricted.attributes())
-        makeDirectory("log", restricted.attributes());
+        return {LogSetup::Outcome::NoDataFolder, std::wstring(), 0};
+    // The bridge script runs as LocalSystem with the data folder as its current directory, and the
+    // log and heartbeat files live there: a folder someone else controls is never used.
+    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
+    if (!trusted) {
+        const DWORD error = GetLastError();
+        return {LogSetup::Outcome::Refused,
+                L"The service's own account cannot be read (error " + std::to_wstring(error) +
+                    L"). The service does not start.",
+                error};
+    }
+    const DataFolderSetup folder = prepareDataFolder(*base, *trusted);
+    if (!folder.usable())
+        return {LogSetup::Outcome::Refused, folder.refusal, folder.error};
+    if (!SetCurrentDirectoryW(folder.path.c_str())) {
+        const DWORD error = GetLastError();
+        return {LogSetup::Outcome::Refused,
+                L"SetCurrentDirectory failed with " + std::to_wstring(error), error};
+    }
     redirectStdoutToFile(logFileName(timeText("%Y-%m-%d_%H-%M-%S"), processRole));
-    return true;
+    for (const std::wstring& note : folder.notes)
+        printf("%s\n", wideToUtf8(note).c_str());
+    return {LogSetup::Outcome::Ready, std::wstring(), 0};
 }
 
 bool redirectStdoutToFile(const std::string& fileName) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 extern const wchar_t* const serviceName; // Rendak-svc
 
@@ -25,3 +26,5 @@ SERVICE_STATUS currentStatus();
 
 // Writes an error event "<function> failed with <error>" under the source Rendak-svc.
 void reportErrorEvent(const char* functionName, DWORD error);
+// Writes an error event with the given text under the source Rendak-svc.
+void reportErrorText(const std::wstring& text);

@@ -60,15 +60,19 @@ SERVICE_STATUS currentStatus() {
     return serviceStatus;
 }
 
-void reportErrorEvent(const char* functionName, DWORD error) {
+void reportErrorText(const std::wstring& text) {
     UniqueEventSource source(RegisterEventSourceW(nullptr, serviceName));
     if (!source)
         return;
+    const wchar_t* strings[2] = {serviceName, text.c_str()};
+    ReportEventW(source.get(), EVENTLOG_ERROR_TYPE, 0, errorEventId, nullptr, 2, 0, strings,
+                 nullptr);
+}
+
+void reportErrorEvent(const char* functionName, DWORD error) {
     wchar_t text[1024];
     const std::wstring function = utf8ToWide(functionName).value_or(L"?");
     _snwprintf_s(text, _countof(text), _TRUNCATE, L"%ls failed with %d", function.c_str(),
                  static_cast<int>(error));
-    const wchar_t* strings[2] = {serviceName, text};
-    ReportEventW(source.get(), EVENTLOG_ERROR_TYPE, 0, errorEventId, nullptr, 2, 0, strings,
-                 nullptr);
+    reportErrorText(text);
 }

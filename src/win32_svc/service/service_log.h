@@ -13,7 +13,8 @@
 std::string timeText(const char* pattern);
 std::string timeText(const char* pattern, std::time_t when);
 
-// "log//<start time>_<role>.log", relative to the data folder.
+// "log//<start time>_<role>.log", relative to the data folder, cut to 99 characters.
+const size_t maxLogFileNameLength = 99;
 std::string logFileName(const std::string& startTime, const std::string& role);
 
 // The long-path form makeDirectoryLong creates: "\\?\" + (current directory + "\" for a relative
@@ -30,28 +31,22 @@ LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
 bool makeDirectory(const std::string& utf8Path, SECURITY_ATTRIBUTES* security = nullptr);
 bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* security = nullptr);
 
-// Security for the folders the service runs in: SYSTEM and Administrators have full control,
-// everyone else may only read and list, and nothing is inherited from ProgramData.
-class RestrictedFolderSecurity {
-public:
-    RestrictedFolderSecurity();
-    // Null when the descriptor could not be built (then the folder is not created at all).
-    SECURITY_ATTRIBUTES* attributes() { return descriptor_ ? &attributes_ : nullptr; }
-    PSECURITY_DESCRIPTOR descriptor() const { return descriptor_.get(); }
-
-private:
-    UniqueLocalMemory descriptor_;
-    SECURITY_ATTRIBUTES attributes_{};
-};
-extern const wchar_t* const restrictedFolderSddl;
-
 // The machine's common application data folder (its current value); nullopt when unknown.
 std::optional<std::wstring> commonApplicationDataFolder();
 
-// Creates the data folder <common application data>\Corvane\Rendak\1.0 and its "log" folder, makes
-// the data folder current and sends standard output to a new log file. False (and nothing done)
-// when there is no common application data folder.
-bool setUpDataFolderAndLog();
+// Prepares the data folder <common application data>\Corvane\Rendak\1.0 and its "log" folder
+// (see data_folder.h), makes the data folder current and sends standard output to a new log file,
+// in which it notes the folders it had to put right.
+struct LogSetup {
+    enum class Outcome {
+        Ready,
+        NoDataFolder, // no common application data folder: nothing done
+        Refused,      // a folder cannot be trusted: nothing runs or is written there
+    } outcome;
+    std::wstring eventText; // when refused: what the error event says
+    DWORD error = 0;        // when refused: the code the service stops with
+};
+LogSetup setUpDataFolderAndLog();
 
 // Reopens standard output on `fileName` in append text mode; also works for a service process,
 // whose standard output has no descriptor.

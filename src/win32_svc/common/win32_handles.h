@@ -6,8 +6,7 @@
 
 #include <utility>
 
-template <typename T, typename Traits>
-class UniqueHandle {
+template <typename T, typename Traits> class UniqueHandle {
 public:
     UniqueHandle() = default;
     explicit UniqueHandle(T value) : value_(value) {}
@@ -42,6 +41,10 @@ struct FileHandleTraits { // CreateFile, CreateToolhelp32Snapshot: INVALID_HANDL
     static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
     static void close(HANDLE h) { CloseHandle(h); }
 };
+struct FindHandleTraits { // FindFirstFile: INVALID_HANDLE_VALUE on failure, closed by FindClose
+    static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(HANDLE h) { FindClose(h); }
+};
 struct ServiceHandleTraits {
     static SC_HANDLE invalid() { return nullptr; }
     static void close(SC_HANDLE h) { CloseServiceHandle(h); }
@@ -62,6 +65,7 @@ struct HeapMemoryTraits { // HeapAlloc on the process heap
 
 using UniqueKernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<HANDLE, FileHandleTraits>;
+using UniqueFindHandle = UniqueHandle<HANDLE, FindHandleTraits>;
 using UniqueServiceHandle = UniqueHandle<SC_HANDLE, ServiceHandleTraits>;
 using UniqueEventSource = UniqueHandle<HANDLE, EventSourceTraits>;
 using UniqueLocalMemory = UniqueHandle<HLOCAL, LocalMemoryTraits>;

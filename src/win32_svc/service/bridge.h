@@ -1,5 +1,5 @@
-// Starts the bridge script Rendak-from-svc.bat through cmd.exe once per service start, and ends
-// the application's processes ("Rendak.exe" under the service's own user) on stop and expiry.
+// Starts the bridge script Rendak-from-svc.bat through cmd.exe once per service start. The
+// processes it leads to are ended by app_processes.h.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,6 @@
 #include <string>
 
 extern const wchar_t* const bridgeScriptName; // Rendak-from-svc.bat
-extern const wchar_t* const appImageName;     // Rendak.exe
 
 // Longest command line CreateProcess accepts and longest environment variable value, in UTF-16
 // units without the terminating null.
@@ -20,7 +19,8 @@ const size_t maxEnvironmentValueLength = 32766;
 std::optional<std::wstring> programDirectory(const std::wstring& programPath);
 
 // cmd.exe /C "<dir>\Rendak-from-svc.bat"; cmd.exe /C ""<dir>\Rendak-from-svc.bat"" when the
-// directory holds a character special to cmd.exe (such as the parentheses of "Program Files (x86)").
+// directory holds a character special to cmd.exe (such as the parentheses of "Program Files
+// (x86)").
 std::wstring bridgeCommand(const std::wstring& directory);
 
 // "<dir>;<old>" when the old value is set and the result fits an environment variable; nullopt
@@ -32,8 +32,3 @@ std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,
 std::optional<std::wstring> systemCommandInterpreter();
 
 bool launchBridge();
-
-// Whether a process from the snapshot is one of the application's to end.
-bool isAppProcess(const wchar_t* imageName, DWORD processId, DWORD ownProcessId, bool sameUser);
-
-int terminateAppProcesses();

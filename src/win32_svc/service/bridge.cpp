@@ -1,7 +1,5 @@
 #include "bridge.h"
 
-#include <tlhelp32.h>
-
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -10,7 +8,6 @@
 #include "win32_handles.h"
 
 const wchar_t* const bridgeScriptName = L"Rendak-from-svc.bat";
-const wchar_t* const appImageName = L"Rendak.exe";
 
 std::optional<std::wstring> programDirectory(const std::wstring& programPath) {
     const size_t separator = programPath.find_last_of(L'\\');
@@ -144,63 +141,4 @@ bool launchBridge() {
     }
     startHidden(*interpreter, command);
     return true;
-}
-
-bool isAppProcess(const wchar_t* imageName, DWORD processId, DWORD ownProcessId, bool sameUser) {
-    return _wcsicmp(imageName, appImageName) == 0 && processId != ownProcessId && sameUser;
-}
-
-namespace {
-
-// The user SID of a process token, probed then read into a buffer of the right size.
-std::vector<BYTE> tokenUser(HANDLE process) {
-    HANDLE rawToken = nullptr;
-    if (!OpenProcessToken(process, TOKEN_QUERY, &rawToken))
-        return {};
-    UniqueKernelHandle token(rawToken);
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    if (size == 0)
-        return {};
-    std::vector<BYTE> buffer(size);
-    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
-        return {};
-    return buffer;
-}
-
-PSID userSid(const std::vector<BYTE>& tokenUserBuffer) {
-    return reinterpret_cast<const TOKEN_USER*>(tokenUserBuffer.data())->User.Sid;
-}
-
-} // namespace
-
-int terminateAppProcesses() {
-    int count = 0;
-    UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot)
-        return 0;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    if (!Process32FirstW(snapshot.get(), &entry))
-        return 0;
-    const std::vector<BYTE> ownUser = tokenUser(GetCurrentProcess());
-    if (ownUser.empty()) // without our own user nothing can be matched safely
-        return 0;
-    const DWORD ownProcessId = GetCurrentProcessId();
-    do {
-        if (_wcsicmp(entry.szExeFile, appImageName) != 0 || entry.th32ProcessID == ownProcessId)
-            continue;
-        UniqueKernelHandle process(
-            OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-        if (!process)
-            continue;
-        const std::vector<BYTE> user = tokenUser(process.get());
-        if (user.empty())
-            continue;
-        const bool sameUser = EqualSid(userSid(user), userSid(ownUser)) != FALSE;
-        if (isAppProcess(entry.szExeFile, entry.th32ProcessID, ownProcessId, sameUser) &&
-            TerminateProcess(process.get(), 0))
-            ++count;
-    } while (Process32NextW(snapshot.get(), &entry));
-    return count;
 }

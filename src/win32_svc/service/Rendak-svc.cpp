@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "app_processes.h"
 #include "bridge.h"
 #include "service_entry.h"
 #include "service_log.h"
 #include "service_status.h"
+#include "stop_or_restart.h"
 #include "text_convert.h"
 #include "watchdog.h"
 #include "win32_handles.h"
@@ -58,6 +60,8 @@ void installService() {
 void WINAPI controlHandler(DWORD control) {
     if (control != SERVICE_CONTROL_STOP)
         return;
+    if (!serviceEnding().beginStop())
+        return; // a watchdog is ending the process this moment, for a restart
     reportStatus(SERVICE_STOP_PENDING, 0, 0);
     terminateAppProcesses();
     if (const HANDLE event = stopEvent.load())
@@ -67,9 +71,27 @@ void WINAPI controlHandler(DWORD control) {
         SetEvent(done);
 }
 
-void WINAPI serviceMain(DWORD, LPWSTR*) {
-    if (!setUpDataFolderAndLog())
+// Reports the service stopped with `error` before it ran anything: the SCM shows the failed start
+// at once, and the exit is not a crash, so recovery does not restart the service into it again.
+void refuseStart(DWORD error) {
+    const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
+    if (!handle) {
+        reportErrorEvent("RegisterServiceCtrlHandler", GetLastError());
         return;
+    }
+    setStatusHandle(handle);
+    reportStatus(SERVICE_STOPPED, error, 0);
+}
+
+void WINAPI serviceMain(DWORD, LPWSTR*) {
+    const LogSetup setup = setUpDataFolderAndLog();
+    if (setup.outcome == LogSetup::Outcome::NoDataFolder)
+        return;
+    if (setup.outcome == LogSetup::Outcome::Refused) {
+        reportErrorText(setup.eventText);
+        refuseStart(setup.error);
+        return;
+    }
 
     deleteWatchdogFile(wd_worker_name);
     deleteWatchdogFile(wd_dispatcher_name);
