@@ -1,6 +1,8 @@
 // The parameters each operation of the printing, "Прочее", programming and service pages sends,
 // in order, read from the emulated register's journal: a table per page. The operation's own
 // method is made to fail so that each sequence ends with it, whatever the register would answer.
+// Dates and times go to the driver as the fields show them, in any time zone.
+#include "easterntime.h"
 #include "receiptdesk.h"
 
 #include <QDateTimeEdit>
@@ -40,6 +42,7 @@ class PageSequencesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(runTenHoursEastOfUtc()); }
     void init();
     void cleanup() { desk.reset(); }
 

@@ -2,11 +2,10 @@
 // field read back into its line edit, the register's clock into the date-time field, the
 // computer's clock into both date-time fields; and a failed read that leaves the field as it was.
 // The program runs ten hours east of UTC, so that a clock shifted by a time-zone conversion shows.
+#include "easterntime.h"
 #include "receiptdesk.h"
 
 #include <QDateTimeEdit>
-
-#include <ctime>
 
 namespace {
 
@@ -47,13 +46,7 @@ private:
 };
 
 void ProgrammingResultsTest::initTestCase() {
-    qputenv("TZ", "TST-10");
-#ifdef Q_OS_WIN
-    _tzset();
-#else
-    tzset();
-#endif
-    QCOMPARE(QDateTime(QDate(2026, 3, 5), QTime(12, 0)).offsetFromUtc(), 10 * 3600);
+    QVERIFY(runTenHoursEastOfUtc());
 }
 
 void ProgrammingResultsTest::init() {
