@@ -6,8 +6,9 @@
 // mainwindow_handle.cpp (driver handle, settings, call wrapper, device panel),
 // mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs, attribute
 // tables), mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash
-// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp and
-// mainwindow_service.cpp.
+// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp,
+// mainwindow_printing.cpp (non-fiscal printing, line feed, cut), mainwindow_programming.cpp
+// (settings, clock, initialisation, resets) and mainwindow_service.cpp.
 #pragma once
 
 #include "documentrecords.h"
@@ -119,6 +120,36 @@ private slots:
     void on_pbtnReadData_clicked();
     void on_pbtnPrintLastDocumentLines_clicked();
 
+    // Non-fiscal printing, line feed and cut (mainwindow_printing.cpp).
+    void on_pbtnBeginNonFiscalDocument_clicked();
+    void on_pbtnEndNonFiscalDocument_clicked();
+    void on_pbtnPrintText_clicked();
+    void on_pbtnPrintCliche_clicked();
+    void on_cmbBarcodeType_currentIndexChanged(int index);
+    void on_pbtnPrintBarcode_clicked();
+    void on_pbtnOpenPictureFile_clicked();
+    void on_pbtnPrintPicureFromFile_clicked();
+    void on_pbtnPrintPictureFromMemory_clicked();
+    void on_pbtnLineFeed_clicked();
+    void on_pbtnCut_clicked();
+
+    // Device settings, clock, initialisation and resets (mainwindow_programming.cpp).
+    void on_pbtnReadParameter_clicked();
+    void on_pbtnWriteParameter_clicked();
+    void on_pbtnReadField_clicked();
+    void on_pbtnWriteField_clicked();
+    void on_pbtnCommitSettings_clicked();
+    void on_pbtnInitSettings_clicked();
+    void on_pbtnDateTimeFromDevice_clicked();
+    void on_pbtnSetDateTime_clicked();
+    void on_pbtnDateTimeFromHost_clicked();
+    void on_pbtnSetSerialNumber_clicked();
+    void on_pbtnResetSettings_clicked();
+    void on_pbtnResetSummary_clicked();
+    void on_pbtnInitMGM_clicked();
+    void on_pbtnReboot_clicked();
+    void on_pbtnPowerOff_clicked();
+
 private:
     // Frame (mainwindow.cpp).
     void loadStyleSheet();
@@ -165,8 +196,17 @@ private:
     // Fiscal attributes tables (mainwindow_receipts.cpp).
     void setupTagsTable();
 
-    // Service (mainwindow_service.cpp).
+    // Printing (mainwindow_printing.cpp).
+    // The file dialog that picks a picture to print or to load; empty when cancelled.
+    QString askPictureFileName();
+
+    // Programming (mainwindow_programming.cpp).
+    // Table, row and field of the raw setting that the next read or write addresses.
+    void setSettingFieldAddress();
+    // The computer's local date and time into both clock fields.
     void setDateTimeEditsFromHost();
+
+    // Service (mainwindow_service.cpp).
     void loadCommandHistory();
     void saveCommandHistory();
     void rememberCommand(const QString& text);

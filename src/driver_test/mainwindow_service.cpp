@@ -1,4 +1,4 @@
-// Service operations: the clock fields and the low-level command history.
+// Service operations: the low-level command history.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -11,12 +11,6 @@ const QString historyFileName = QStringLiteral("run_command_history.txt");
 const int historyFileLimit = 100;
 
 } // namespace
-
-void TilloMainWindow::setDateTimeEditsFromHost() {
-    const QDateTime now = QDateTime::currentDateTime();
-    ui->dateTimeEdit->setDateTime(now);
-    ui->dateTimeEditInit->setDateTime(now);
-}
 
 void TilloMainWindow::loadCommandHistory() {
     if (const auto content = readDataFile(historyFileName))

@@ -105,6 +105,12 @@ void TestWiring::everyButtonOfAreaHasItsSlot_data() {
     QTest::newRow("cash movement page") << "pageCashMovement" << 2;
     QTest::newRow("reports page") << "pageReports" << 1;
     QTest::newRow("device panel") << "frame" << 4;
+    QTest::newRow("printing page") << "pageNonFiscal" << 8;
+    QTest::newRow("tape group of the other page") << "groupMiscTape" << 2;
+    QTest::newRow("settings group of the programming page") << "groupProgrammingSettings" << 6;
+    QTest::newRow("clock group of the service page") << "groupServiceClock" << 3;
+    QTest::newRow("initialisation group of the service page") << "groupServiceInit" << 1;
+    QTest::newRow("resets group of the service page") << "groupServiceResets" << 5;
 }
 
 void TestWiring::everyButtonOfAreaHasItsSlot() {

@@ -23,7 +23,8 @@
 #include <memory>
 
 // One widget and the value a test gives it: text for a line edit, a number for a spin box, a
-// bool for a check box, the item value for a combo box, a date for a date edit.
+// bool for a check box, the item value for a combo box, a date for a date edit, a date and time
+// for a date-time edit.
 struct WidgetValue {
     QString name;
     QVariant value;
@@ -101,6 +102,8 @@ inline void setWidgetValue(QWidget* widget, const QVariant& value) {
         selectComboValue(combo, value.toInt());
     else if (auto* date = qobject_cast<QDateEdit*>(widget))
         date->setDate(value.toDate());
+    else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(widget))
+        dateTime->setDateTime(value.toDateTime());
     else
         qFatal("no value for widget %s", qPrintable(widget->objectName()));
 }
