@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -23,6 +25,84 @@
 namespace emu = tillo10::emulator;
 
 Q_DECLARE_METATYPE(const LabelList*)
+
+namespace {
+
+// The section buttons and their pages, in stack order.
+struct Section {
+    const char* button;
+    const char* page;
+};
+const Section sections[] = {
+    {"pbtnSectionQueryInfo", "pageInfo"},
+    {"pbtnSectionRegistration", "pageRegistration"},
+    {"pbtnSectionReceipt", "pageReceipt"},
+    {"pbtnSectionReports", "pageReports"},
+    {"pbtnSectionCashMovement", "pageCashMovement"},
+    {"pbtnSectionNonFiscal", "pageNonFiscal"},
+    {"pbtnSectionProgramming", "pageProgramming"},
+    {"pbtnSectionFN", "pageFN"},
+    {"pbtnSectionDevices", "pageExternalDevices"},
+    {"pbtnSectionLowLevel", "pageLowLevel"},
+    {"pbtnSectionService", "pageService"},
+    {"pbtnSectionMemory", "pageUserMemory"},
+    {"pbtnSectionOther", "pageMisc"},
+    {"pbtnSectionData", "pageData"},
+    {"pbtnSectionJSON", "pageJson"},
+    {"pbtnSectionLog", "pageLog"},
+};
+
+// The client area a cash desk's 1366x768 screen leaves the window at 96 dpi: less a 40-pixel
+// taskbar and the window's 28-pixel title bar.
+const QSize cashDeskRoom(1366, 700);
+
+bool isScrolledContents(QWidget* widget) {
+    QWidget* viewport = widget->parentWidget();
+    auto* scroll = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return scroll && scroll->widget() == widget;
+}
+
+// A widget of a page is reachable when it lies inside the contents of the nearest scroll area
+// around it (scrolling brings it into view), or else inside the window.
+QWidget* reachableArea(QWidget* widget, QWidget* window) {
+    for (QWidget* area = widget->parentWidget(); area && area != window;
+         area = area->parentWidget()) {
+        if (isScrolledContents(area))
+            return area;
+    }
+    return window;
+}
+
+// Scrolling shows every part of a scroll area's contents: where they overflow the viewport, a
+// scroll bar may be shown and its range covers the overflow.
+void verifyScrollsOverAll(QScrollArea* scroll) {
+    const QSize overflow = scroll->widget()->size() - scroll->viewport()->size();
+    if (overflow.width() > 0) {
+        QVERIFY2(scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+                 qPrintable(scroll->objectName()));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), overflow.width());
+    }
+    if (overflow.height() > 0) {
+        QVERIFY2(scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+                 qPrintable(scroll->objectName()));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), overflow.height());
+    }
+}
+
+// Widgets the form names itself, not the parts of a composite widget nor an item view's cells.
+bool isFormWidget(QWidget* widget, QWidget* page) {
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        return false;
+    for (QWidget* parent = widget->parentWidget(); parent && parent != page;
+         parent = parent->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(parent))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -33,6 +113,8 @@ private slots:
     void startsOnReceiptSection();
     void sectionSwitching_data();
     void sectionSwitching();
+    void fitsACashDeskScreen_data();
+    void fitsACashDeskScreen();
     void titleCarriesVersion();
     void statusLabelSitsInStatusBar();
     void dataFolderCreatedAtStart();
@@ -120,21 +202,8 @@ void TestWindow::sectionSwitching_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("page");
 
-    const QStringList buttons = {
-        "pbtnSectionQueryInfo",   "pbtnSectionRegistration", "pbtnSectionReceipt",
-        "pbtnSectionReports",     "pbtnSectionCashMovement", "pbtnSectionNonFiscal",
-        "pbtnSectionProgramming", "pbtnSectionFN",           "pbtnSectionDevices",
-        "pbtnSectionLowLevel",    "pbtnSectionService",      "pbtnSectionMemory",
-        "pbtnSectionOther",       "pbtnSectionData",         "pbtnSectionJSON",
-        "pbtnSectionLog"};
-    const QStringList pages = {"pageInfo",        "pageRegistration", "pageReceipt",
-                               "pageReports",     "pageCashMovement", "pageNonFiscal",
-                               "pageProgramming", "pageFN",           "pageExternalDevices",
-                               "pageLowLevel",    "pageService",      "pageUserMemory",
-                               "pageMisc",        "pageData",         "pageJson",
-                               "pageLog"};
-    for (int i = 0; i < buttons.size(); ++i)
-        QTest::newRow(qPrintable(buttons[i])) << QStringList{buttons[i]} << pages[i];
+    for (const Section& section : sections)
+        QTest::newRow(section.button) << QStringList{section.button} << QString(section.page);
 
     QTest::newRow("reports, then log")
         << QStringList{"pbtnSectionReports", "pbtnSectionLog"} << QStringLiteral("pageLog");
@@ -161,6 +230,53 @@ void TestWindow::sectionSwitching() {
             checked << button->objectName();
     }
     QCOMPARE(checked, QStringList{clicks.last()});
+}
+
+void TestWindow::fitsACashDeskScreen_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    for (const Section& section : sections)
+        QTest::newRow(section.page) << QString(section.button) << QString(section.page);
+}
+
+void TestWindow::fitsACashDeskScreen() {
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+
+    makeWindow();
+    QTest::mouseClick(child<QPushButton>(window.get(), qPrintable(button)), Qt::LeftButton);
+    QWidget* shown = child<QStackedWidget>(window.get(), "stackedWidget")->currentWidget();
+    QCOMPARE(shown->objectName(), page);
+
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    QVERIFY2(minimum.width() <= cashDeskRoom.width() && minimum.height() <= cashDeskRoom.height(),
+             qPrintable(
+                 QStringLiteral("minimum size %1x%2").arg(minimum.width()).arg(minimum.height())));
+
+    // At that size every widget of the page and the status label can be reached.
+    window->resize(minimum);
+    QTRY_COMPARE(window->size(), minimum);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QScrollArea* scroll : shown->findChildren<QScrollArea*>())
+        verifyScrollsOverAll(scroll);
+    QList<QWidget*> widgets = shown->findChildren<QWidget*>();
+    widgets << status();
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible() || !isFormWidget(widget, shown) || isScrolledContents(widget))
+            continue;
+        QWidget* area = reachableArea(widget, window.get());
+        const QRect place(widget->mapTo(area, QPoint(0, 0)), widget->size());
+        QVERIFY2(area->rect().contains(place),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6 (%7x%8)")
+                                .arg(widget->objectName())
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(area->objectName())
+                                .arg(area->width())
+                                .arg(area->height())));
+    }
 }
 
 void TestWindow::titleCarriesVersion() {
