@@ -6,6 +6,7 @@
 #include <QCompleter>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
 #include <QPushButton>
 
@@ -15,6 +16,28 @@ const char* const versionText = "10.4.2";
 
 // Set once the first window of the process has been shown: the command history is loaded then.
 bool firstShowDone = false;
+
+// The system's fixed-pitch font; where the platform offers a proportional one instead (the
+// offscreen platform does), a monospace family of the same size, so that padded columns line up:
+// the platform's "monospace" when that really is fixed-pitch, else the first fixed-pitch family
+// that writes Cyrillic.
+QFont fixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFamily(QStringLiteral("monospace"));
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    const QFontDatabase fonts;
+    for (const QString& family : fonts.families(QFontDatabase::Cyrillic)) {
+        if (fonts.isFixedPitch(family)) {
+            font.setFamily(family);
+            break;
+        }
+    }
+    return font;
+}
 
 } // namespace
 
@@ -45,7 +68,7 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     ui->twNonFiscal->setCurrentIndex(0);
     ui->tbLastDocumentLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixedFont = fixedPitchFont();
     const QList<QWidget*> fixedPitchEdits = {ui->teFNDataInfo, ui->teInfo, ui->teJsonIn,
                                              ui->teJsonOut};
     for (QWidget* edit : fixedPitchEdits)

@@ -132,7 +132,12 @@ QByteArray TilloMainWindow::getParamByteArray(int id) {
 QDateTime TilloMainWindow::getParamDateTime(int id) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     libtillo_get_param_datetime(handle, id, &year, &month, &day, &hour, &minute, &second);
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
+    // Checked apart: QDateTime would quietly turn a valid date with an invalid time into midnight.
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, 0);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 void TilloMainWindow::setParamDateTime(int id, const QDateTime& dateTime) {
