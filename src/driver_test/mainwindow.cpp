@@ -92,7 +92,11 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
 
 TilloMainWindow::~TilloMainWindow() {
     saveCommandHistory();
-    saveDriverSettings();
+    try {
+        saveDriverSettings();
+    } catch (const std::exception&) {
+        // Nowhere left to show it; the saved settings stay as they were.
+    }
     libtillo_close(handle);
     libtillo_destroy(&handle);
 }

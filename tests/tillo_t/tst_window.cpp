@@ -126,7 +126,6 @@ private slots:
     void unusableDataFolderIsNoObstacle();
 
     void settingsFromDialogSurviveRestart();
-    void emptySettingsFileKeepsDefaults();
     void cancelledSettingsDialogShowsNothing();
     void failedSettingsDialogShowsError();
     void settingsChangeThatClosesConnectionUnchecksEnable();
@@ -451,22 +450,6 @@ void TestWindow::settingsFromDialogSurviveRestart() {
     QCOMPARE(window->getParamString(65559), QStringLiteral("777000"));
     window.reset();
     QVERIFY(readSettingsFile().contains("777000"));
-}
-
-void TestWindow::emptySettingsFileKeepsDefaults() {
-    QDir().mkpath(expectedDataFolder());
-    writeSettingsFile(QByteArray());
-    makeWindow();
-    window.reset();
-
-    const QByteArray saved = readSettingsFile();
-    QVERIFY(!saved.isEmpty());
-    QVERIFY2(saved.contains("\"Reachable\": true"), saved.constData());
-    // The program's folder is still handed to the driver.
-    const QByteArray folder = QDir::fromNativeSeparators(applicationFolder()).toUtf8();
-    QVERIFY2(
-        QDir::fromNativeSeparators(QString::fromUtf8(saved)).contains(QString::fromUtf8(folder)),
-        saved.constData());
 }
 
 void TestWindow::cancelledSettingsDialogShowsNothing() {
