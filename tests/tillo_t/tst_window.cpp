@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <ctime>
+
 namespace emu = tillo10::emulator;
 
 Q_DECLARE_METATYPE(const LabelList*)
@@ -281,7 +283,8 @@ void TestWindow::fitsACashDeskScreen() {
 void TestWindow::titleCarriesVersion() {
     makeWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("tillo_t (10.4.2)"));
-    QVERIFY(!window->windowIcon().isNull());
+    // An icon of a missing file is not null, but it has no sizes.
+    QVERIFY(!window->windowIcon().availableSizes().isEmpty());
     QCOMPARE(child<QLabel>(window.get(), "lbDriverVersion")->text(),
              QStringLiteral("Драйвер:\n%1").arg(QString::fromUtf8(libtillo_get_version_string())));
 }
@@ -443,7 +446,6 @@ void TestWindow::settingsFromDialogSurviveRestart() {
     QVERIFY(readSettingsFile().contains("777000"));
 
     window.reset();
-    writeSettingsFile(readSettingsFile()); // nothing else touches it between the runs
     makeWindow();
     QTest::mouseClick(enable(), Qt::LeftButton);
     QVERIFY(enable()->isChecked());
@@ -653,11 +655,24 @@ void TestWindow::byteArrayParameterReadWhole() {
 }
 
 void TestWindow::dateTimeParametersKeepTheirFields() {
+    // In UTC every conversion is a no-op: run in a zone two hours east of UTC in summer.
+    const QByteArray savedZone = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([savedZone] {
+        if (savedZone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", savedZone);
+        tzset();
+    });
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const QDateTime summerAfternoon(QDate(2026, 7, 15), QTime(14, 30, 59, 999));
+    QCOMPARE(summerAfternoon.offsetFromUtc(), 2 * 3600);
+
     makeWindow();
-    // A local time at a daylight-saving change must reach the driver unconverted.
-    window->setParamDateTime(1012, QDateTime(QDate(2026, 3, 29), QTime(2, 30, 59, 999)));
+    window->setParamDateTime(1012, summerAfternoon);
     window->setParamDateTime(1013, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58), Qt::UTC));
-    QCOMPARE(journalLines(), (QStringList{"set 1012 datetime 2026-03-29 02:30:59",
+    QCOMPARE(journalLines(), (QStringList{"set 1012 datetime 2026-07-15 14:30:59",
                                           "set 1013 datetime 2026-12-31 23:59:58"}));
 
     emu::overrideResultDateTime(65590, 2026, 7, 1, 0, 0, 5);
