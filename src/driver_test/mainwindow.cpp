@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QIcon>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -87,6 +88,7 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     ui->lbDriverVersion->setText(
         tr("Драйвер:\n%1").arg(QString::fromUtf8(driverVersion ? driverVersion : "")));
     clearStatus();
+    layOutScrolledPages();
     adjustSize();
 }
 
@@ -215,6 +217,16 @@ void TilloMainWindow::presetWidgets() {
     ui->spinFNDocNumber->setValue(1);
     ui->cbPrintNonFiscalDocumentFooter->setChecked(true);
     ui->cbStoreInJournal->setChecked(true);
+}
+
+// The pages too large for a small screen sit in scroll areas. Laid out for the first time while
+// the window was being shown, a scrolled page's layout kept the viewport's size while its widget
+// took the page's minimum size, and the leftmost labels came out cut: lay them out before.
+void TilloMainWindow::layOutScrolledPages() {
+    for (QScrollArea* scroll : ui->stackedWidget->findChildren<QScrollArea*>()) {
+        if (QWidget* contents = scroll->widget(); contents && contents->layout())
+            contents->layout()->activate();
+    }
 }
 
 void TilloMainWindow::showSection(int index) {

@@ -96,6 +96,7 @@ private:
     void setupStatusLabel();
     void fillCombos();
     void presetWidgets();
+    void layOutScrolledPages();
     void showSection(int index);
 
     // Driver handle (mainwindow_handle.cpp).

@@ -265,6 +265,14 @@ void TestWindow::fitsACashDeskScreen() {
     for (QWidget* widget : widgets) {
         if (!widget->isVisible() || !isFormWidget(widget, shown) || isScrolledContents(widget))
             continue;
+        // A text narrower than it needs is cut.
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(widget->width() >= widget->minimumSizeHint().width(),
+                     qPrintable(QStringLiteral("%1 is %2 pixels wide, its text needs %3")
+                                    .arg(widget->objectName())
+                                    .arg(widget->width())
+                                    .arg(widget->minimumSizeHint().width())));
+        }
         QWidget* area = reachableArea(widget, window.get());
         const QRect place(widget->mapTo(area, QPoint(0, 0)), widget->size());
         QVERIFY2(area->rect().contains(place),
