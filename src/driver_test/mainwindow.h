@@ -44,6 +44,8 @@ public:
     // Shows `message` (UTF-8, normally what() of the caught exception) in red in the status label.
     void showError(const char* message);
     void showError(const QString& message);
+    // Result readers. A length the driver reports beyond any real value throws
+    // DriverLengthException; a date-time whose date or time is no valid one reads as invalid.
     QString getParamString(int id);
     QByteArray getParamByteArray(int id);
     QDateTime getParamDateTime(int id);
@@ -157,6 +159,7 @@ private:
     void setupStatusLabel();
     void fillCombos();
     void presetWidgets();
+    void layOutScrolledPages();
     void showSection(int index);
 
     // Driver handle (mainwindow_handle.cpp).

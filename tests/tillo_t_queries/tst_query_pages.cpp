@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +156,10 @@ private slots:
     void failingQueryShowsTheErrorAndNoText_data();
     void failingQueryShowsTheErrorAndNoText();
     void everyOfferedQueryIsAnsweredByAFreshRegister();
+    void clockReadingThatIsNoDateTimeShowsNoText_data();
+    void clockReadingThatIsNoDateTimeShowsNoText();
+    void paddedColumnsLineUp_data();
+    void paddedColumnsLineUp();
 
     void recordsTypeShowsItsTable();
     void readingLinesTwiceReplacesTheRows();
@@ -662,6 +668,78 @@ void QueryPagesTest::everyOfferedQueryIsAnsweredByAFreshRegister() {
                      qPrintable(combo->currentText() + ": " + shown));
         }
     }
+}
+
+void QueryPagesTest::clockReadingThatIsNoDateTimeShowsNoText_data() {
+    QTest::addColumn<QVector<int>>("fields"); // year, month, day, hour, minute, second
+    QTest::addColumn<QString>("text");
+
+    const QString prefix = QStringLiteral("Дата и время в ККТ: ");
+    QTest::newRow("an ordinary reading")
+        << QVector<int>{2026, 3, 1, 23, 59, 59} << prefix + QStringLiteral("2026.03.01 23:59:59");
+    QTest::newRow("the epoch: no date")
+        << QVector<int>{1970, 1, 1, 0, 0, 0} << prefix + QStringLiteral("<не определено>");
+    QTest::newRow("valid date, 25:61:00") << QVector<int>{2026, 3, 1, 25, 61, 0} << prefix;
+    QTest::newRow("valid date, 24:00:00") << QVector<int>{2026, 3, 1, 24, 0, 0} << prefix;
+    QTest::newRow("valid date, second 60") << QVector<int>{2026, 3, 1, 12, 0, 60} << prefix;
+    QTest::newRow("valid date, negative minute") << QVector<int>{2026, 3, 1, 12, -1, 0} << prefix;
+    QTest::newRow("February 30 at noon") << QVector<int>{2026, 2, 30, 12, 0, 0} << prefix;
+    QTest::newRow("year 0") << QVector<int>{0, 1, 1, 0, 0, 0} << prefix;
+}
+
+void QueryPagesTest::clockReadingThatIsNoDateTimeShowsNoText() {
+    QFETCH(QVector<int>, fields);
+    QFETCH(QString, text);
+
+    emu::overrideResultDateTime(65590, fields[0], fields[1], fields[2], fields[3], fields[4],
+                                fields[5]);
+    selectComboValue(widget<QComboBox>("cmbQueryDeviceType"), 13);
+    click("pbtnQueryDeviceInfo");
+
+    QCOMPARE(status()->text(), QString());
+    QCOMPARE(widget<QPlainTextEdit>("teInfo")->toPlainText(), text);
+}
+
+void QueryPagesTest::paddedColumnsLineUp_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("textArea");
+
+    QTest::newRow("device self-test") << "cmbQueryDeviceType"
+                                      << "pbtnQueryDeviceInfo" << 34 << "teInfo";
+    QTest::newRow("Ethernet configuration") << "cmbQueryDeviceType"
+                                            << "pbtnQueryDeviceInfo" << 43 << "teInfo";
+    QTest::newRow("FN shift information") << "cmbFNDataType"
+                                          << "pbtnQueryFNDataType" << 6 << "teFNDataInfo";
+}
+
+// The answers pad their labels with blanks so that the values start in one column: they do on
+// screen only in a font whose every character has the same width.
+void QueryPagesTest::paddedColumnsLineUp() {
+    QFETCH(QString, combo);
+    QFETCH(QString, button);
+    QFETCH(int, type);
+    QFETCH(QString, textArea);
+
+    selectComboValue(widget<QComboBox>(qPrintable(combo)), type);
+    click(qPrintable(button));
+    QCOMPARE(status()->text(), QString());
+
+    const auto* area = widget<QPlainTextEdit>(qPrintable(textArea));
+    const QStringList lines = area->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 1);
+    const QFontMetrics metrics(area->font());
+    QMap<int, QStringList> valueColumns; // where each line's value starts, in pixels
+    for (const QString& line : lines) {
+        int start = line.indexOf(QLatin1Char(':')) + 1;
+        while (start < line.size() && line[start] == QLatin1Char(' '))
+            ++start;
+        valueColumns[metrics.horizontalAdvance(line.left(start))] << line;
+    }
+    QVERIFY2(valueColumns.size() == 1, qPrintable(QStringLiteral("values start in %1 columns in %2")
+                                                      .arg(valueColumns.size())
+                                                      .arg(QFontInfo(area->font()).family())));
 }
 
 // --- Records ----------------------------------------------------------------------------------
