@@ -357,9 +357,10 @@ void RegistrationFormTest::defaultTaxationList_data() {
     QTest::newRow("another one unticked: the choice stays")
         << WidgetValues{{"cbSnoOsn", true},
                         {"cbSnoUsnIncomeOutcome", true},
-                        {"cmbSnoDefault", 4},
+                        {"cbSnoPatent", true},
+                        {"cmbSnoDefault", 32},
                         {"cbSnoOsn", false}}
-        << QStringList{"Упрощенная Доход минус Расход/4"} << 4;
+        << QStringList{"Упрощенная Доход минус Расход/4", "Патентная/32"} << 32;
     QTest::newRow("all unticked: empty")
         << WidgetValues{{"cbSnoUsnIncome", true}, {"cbSnoUsnIncome", false}} << QStringList() << -1;
 }
