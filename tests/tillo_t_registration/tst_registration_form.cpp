@@ -33,8 +33,10 @@ QStringList comboItems(const QComboBox* combo) {
     return items;
 }
 
+// Registration data with every member; the taxpayer numbers carry valid check digits, so that a
+// register that checks them takes the same data in a task.
 const char* const fullAnswer = R"({
-  "organization": {"name": "ООО «Ромашка»", "vatin": "7701234567", "email": "shop@example.ru",
+  "organization": {"name": "ООО «Ромашка»", "vatin": "7707083893", "email": "shop@example.ru",
                    "address": "Москва", "taxationTypes": ["patent", "usnIncome"],
                    "agents": ["bankPayingAgent", "commissionAgent"]},
   "device": {"paymentsAddress": "Магазин №5", "defaultTaxationType": "patent", "autoMode": true,
@@ -49,7 +51,7 @@ const char* const fullAnswer = R"({
 
 WidgetValues fullAnswerForm() {
     return {{"leOrganizationName", "ООО «Ромашка»"},
-            {"leOrganizationVATIN", "7701234567"},
+            {"leOrganizationVATIN", "7707083893"},
             {"leOrganizationEmail", "shop@example.ru"},
             {"leOrganizationAddress", "Москва"},
             {"cbSnoOsn", false},
