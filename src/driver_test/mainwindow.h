@@ -4,9 +4,10 @@
 //
 // The implementation is split by section group: mainwindow.cpp (frame and sections),
 // mainwindow_handle.cpp (driver handle, settings, call wrapper, device panel),
-// mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs, attribute
-// tables), mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash
-// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp,
+// mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs),
+// mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash movement,
+// reports), mainwindow_attributes.cpp (the fiscal attributes tables), mainwindow_queries.cpp,
+// mainwindow_registration.cpp (registration, FN operations and their reports),
 // mainwindow_printing.cpp (non-fiscal printing, line feed, cut), mainwindow_programming.cpp
 // (settings, clock, initialisation, resets) and mainwindow_service.cpp.
 #pragma once
@@ -16,9 +17,12 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QSet>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TilloMainWindow;
@@ -26,6 +30,9 @@ class TilloMainWindow;
 
 class QLabel;
 class QModelIndex;
+class QTableWidgetItem;
+class DocumentTagMap;
+struct RegistrationData;
 
 class TilloMainWindow : public QMainWindow {
     Q_OBJECT
@@ -51,6 +58,17 @@ public:
     QDateTime getParamDateTime(int id);
     void setParamDateTime(int id, const QDateTime& dateTime);
     void refreshStatusLabels();
+
+    // FN operations of the registration page (mainwindow_registration.cpp).
+    // Fills the registration form from the register's registration data (the JSON answer of
+    // "getRegistrationInfo"); throws RegistrationAnswerError, with the form left as it was, when
+    // the answer is not such data.
+    void applyRegistrationAnswer(const std::string& answer);
+    // The attributes of FN document `number`; the tags of `textTags` are read as text.
+    DocumentTagMap readDocumentTags(int number, const QSet<int>& textTags);
+    // Shows the report of the document that `operation` ("registration",
+    // "changeRegistrationParameters", "fnChange") has just made; `reason` is the task's reason.
+    void showOperationReport(const QString& operation, const QString& reason);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,12 +126,28 @@ private slots:
     void on_pbtnOutcome_clicked();
     void on_pbtnPrintReport_clicked();
 
-    // Fiscal attributes tables (mainwindow_receipts.cpp).
+    // Fiscal attributes tables (mainwindow_attributes.cpp).
     void onTagsTableDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void showComplexAttributesContextMenu(const QPoint& pos);
+    void on_pbtnAddRowTags_clicked();
+    void on_pbtnDelRowTags_clicked();
+    void on_pbtnClearTags_clicked();
+    void on_pbtnSetAttributes_clicked();
+    void on_pbtnWriteTags_clicked();
+    void on_pbtnFormComplexTag_clicked();
+    void on_pbtnPrepareComplexTag_clicked();
+    void on_twComplexTags_itemDoubleClicked(QTableWidgetItem* item);
+    void on_pbtnClearComplexTags_clicked();
 
-    // Registration (mainwindow_registration.cpp).
+    // Registration, FN operations and their reports (mainwindow_registration.cpp).
     void onSnoStateChanged(int state);
+    void on_pbtnFNRegistration_clicked();
+    void on_pbtnFNReregistration_clicked();
+    void on_pbtnFNChange_clicked();
+    void on_pbtnFNReadInfo_clicked();
+    void on_pbtnShowChangeInfoReasonsDialog_clicked();
+    void on_cbFlagAutomaticMode_toggled(bool checked);
+    void on_pbtnFNCloseArchive_clicked();
 
     // Queries and records (mainwindow_queries.cpp).
     void on_pbtnQueryDeviceInfo_clicked();
@@ -196,8 +230,26 @@ private:
     // Cash movement (mainwindow_shift.cpp).
     void moveCash(DriverMethod method);
 
-    // Fiscal attributes tables (mainwindow_receipts.cpp).
+    // Fiscal attributes tables (mainwindow_attributes.cpp).
     void setupTagsTable();
+    // Adds an attribute row below the current row (at the end without one) and puts `value`
+    // into the value widget of `type`.
+    void addTagRow(int number, int type, const QVariant& value);
+    // Sets every row of the attributes table as an input parameter, in table order.
+    void setTagAttributes();
+    // Copies a compound attribute into the attributes table as a byte array numbered 1.
+    void takeBackCompoundAttribute(const QString& text);
+
+    // Registration (mainwindow_registration.cpp).
+    RegistrationData registrationForm() const;
+    void fillRegistrationForm(const RegistrationData& data);
+    // Builds and sends the registration task of `operation`, then shows its report.
+    void runFnOperation(const QString& operation);
+    // Sets the task as the JSON parameter and runs it.
+    void sendJsonTask(const std::string& task);
+    // Runs a device information query or an FN query; its results are read next.
+    void queryDevice(int type);
+    void queryFn(int type);
 
     // Printing (mainwindow_printing.cpp).
     // The file dialog that picks a picture to print or to load; empty when cancelled.

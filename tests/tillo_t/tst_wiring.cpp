@@ -104,6 +104,8 @@ void TestWiring::everyButtonOfAreaHasItsSlot_data() {
     QTest::newRow("receipt page") << "pageReceipt" << 14;
     QTest::newRow("cash movement page") << "pageCashMovement" << 2;
     QTest::newRow("reports page") << "pageReports" << 1;
+    QTest::newRow("registration page") << "pageRegistration" << 5;
+    QTest::newRow("fiscal attributes tab") << "tab_3" << 8;
     QTest::newRow("device panel") << "frame" << 4;
     QTest::newRow("printing page") << "pageNonFiscal" << 8;
     QTest::newRow("tape group of the other page") << "groupMiscTape" << 2;
