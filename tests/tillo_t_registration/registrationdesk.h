@@ -110,8 +110,9 @@ inline QJsonObject documentTag(int number, const char* type, const QJsonValue& v
     return {{"tag", number}, {type, value}};
 }
 
-// Puts these documents into the FN of the emulated register (through its state file, with the
-// connection closed) and connects again; true when the register took them.
+// Puts these documents into the FN of the emulated register (a state file in the JSON format at
+// the register's path, which the register imports when it opens) and connects again; true when
+// the register took them.
 inline bool loadFnDocuments(ReceiptDesk& desk, const QJsonArray& documents) {
     desk.get<QCheckBox>("cbEnable")->setChecked(false);
     const QString folder =
@@ -119,7 +120,7 @@ inline bool loadFnDocuments(ReceiptDesk& desk, const QJsonArray& documents) {
             ? qEnvironmentVariable("TILLO10_HOME")
             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                   QStringLiteral("/tillo10");
-    QFile file(folder + QStringLiteral("/register-state.json"));
+    QFile file(folder + QStringLiteral("/register.sqlite"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QJsonObject fn{{"phase", 3}, {"documents", documents}};
