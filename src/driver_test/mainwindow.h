@@ -6,8 +6,9 @@
 // mainwindow_handle.cpp (driver handle, settings, call wrapper, device panel),
 // mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs, attribute
 // tables), mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash
-// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp and
-// mainwindow_service.cpp.
+// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp,
+// mainwindow_memory.cpp (user and picture memory) and mainwindow_service.cpp (low-level command,
+// JSON tasks, firmware, drawer, buzzer, driver log, external devices).
 #pragma once
 
 #include "documentrecords.h"
@@ -25,6 +26,10 @@ class TilloMainWindow;
 
 class QLabel;
 class QModelIndex;
+
+namespace Json {
+class Value;
+}
 
 class TilloMainWindow : public QMainWindow {
     Q_OBJECT
@@ -119,6 +124,34 @@ private slots:
     void on_pbtnReadData_clicked();
     void on_pbtnPrintLastDocumentLines_clicked();
 
+    // User memory and picture memory (mainwindow_memory.cpp).
+    void on_pbtnUserMemoryGetSize_clicked();
+    void on_pbtnUserMemoryReadData_clicked();
+    void on_pbtnUserMemoryWriteData_clicked();
+    void on_pbtnUserMemoryReadString_clicked();
+    void on_pbtnUserMemoryWriteString_clicked();
+    void on_pbtnUserMemoryCommit_clicked();
+    void on_pbtnProgrammingOpenFile_clicked();
+    void on_pbtnLoadPicture_clicked();
+    void on_pbtnClearPictures_clicked();
+
+    // Low-level command, JSON tasks, firmware, drawer, buzzer, driver log and external devices
+    // (mainwindow_service.cpp).
+    void on_pbtnRunCommand_clicked();
+    void on_pbtnProcessJson_clicked();
+    void on_pbtnLoadFirmwareFile_clicked();
+    void on_pbtnFlashFirmware_clicked();
+    void on_pbtnReadFirmware_clicked();
+    void on_pbtnOpedDrawer_clicked();
+    void on_pbtnAdvancedOpenDrawer_clicked();
+    void on_pbtnBeep_clicked();
+    void on_pbtnSound_clicked();
+    void on_pbtnWriteLogMessage_clicked();
+    void on_pbtnExternalDevicePowerOn_clicked();
+    void on_pbtnExternalDevicePowerOff_clicked();
+    void on_pbtnExternalDeviceSendData_clicked();
+    void on_pbtnExternalDeviceReadData_clicked();
+
 private:
     // Frame (mainwindow.cpp).
     void loadStyleSheet();
@@ -170,6 +203,13 @@ private:
     void loadCommandHistory();
     void saveCommandHistory();
     void rememberCommand(const QString& text);
+    int commandSubsystem() const;
+    // Runs a JSON task given as text and returns the driver's answer text.
+    QString runJsonTaskText(const QString& task);
+    // Runs a JSON task (rendered by the styled writer) and returns the parsed answer.
+    Json::Value runJsonTask(const Json::Value& task);
+    // The task of the external devices page of `type`, for the chosen device type.
+    Json::Value externalDeviceTask(const char* type) const;
 
     std::unique_ptr<Ui::TilloMainWindow> ui;
     libtillo_handle handle = nullptr;
