@@ -9,7 +9,9 @@
 // reports), mainwindow_attributes.cpp (the fiscal attributes tables), mainwindow_queries.cpp,
 // mainwindow_registration.cpp (registration, FN operations and their reports),
 // mainwindow_printing.cpp (non-fiscal printing, line feed, cut), mainwindow_programming.cpp
-// (settings, clock, initialisation, resets) and mainwindow_service.cpp.
+// (settings, clock, initialisation, resets), mainwindow_memory.cpp (user and picture memory) and
+// mainwindow_service.cpp (low-level command, JSON tasks, firmware, drawer, buzzer, driver log,
+// external devices).
 #pragma once
 
 #include "documentrecords.h"
@@ -33,6 +35,10 @@ class QModelIndex;
 class QTableWidgetItem;
 class DocumentTagMap;
 struct RegistrationData;
+
+namespace Json {
+class Value;
+}
 
 class TilloMainWindow : public QMainWindow {
     Q_OBJECT
@@ -186,6 +192,34 @@ private slots:
     void on_pbtnReboot_clicked();
     void on_pbtnPowerOff_clicked();
 
+    // User memory and picture memory (mainwindow_memory.cpp).
+    void on_pbtnUserMemoryGetSize_clicked();
+    void on_pbtnUserMemoryReadData_clicked();
+    void on_pbtnUserMemoryWriteData_clicked();
+    void on_pbtnUserMemoryReadString_clicked();
+    void on_pbtnUserMemoryWriteString_clicked();
+    void on_pbtnUserMemoryCommit_clicked();
+    void on_pbtnProgrammingOpenFile_clicked();
+    void on_pbtnLoadPicture_clicked();
+    void on_pbtnClearPictures_clicked();
+
+    // Low-level command, JSON tasks, firmware, drawer, buzzer, driver log and external devices
+    // (mainwindow_service.cpp).
+    void on_pbtnRunCommand_clicked();
+    void on_pbtnProcessJson_clicked();
+    void on_pbtnLoadFirmwareFile_clicked();
+    void on_pbtnFlashFirmware_clicked();
+    void on_pbtnReadFirmware_clicked();
+    void on_pbtnOpedDrawer_clicked();
+    void on_pbtnAdvancedOpenDrawer_clicked();
+    void on_pbtnBeep_clicked();
+    void on_pbtnSound_clicked();
+    void on_pbtnWriteLogMessage_clicked();
+    void on_pbtnExternalDevicePowerOn_clicked();
+    void on_pbtnExternalDevicePowerOff_clicked();
+    void on_pbtnExternalDeviceSendData_clicked();
+    void on_pbtnExternalDeviceReadData_clicked();
+
 private:
     // Frame (mainwindow.cpp).
     void loadStyleSheet();
@@ -265,6 +299,13 @@ private:
     void loadCommandHistory();
     void saveCommandHistory();
     void rememberCommand(const QString& text);
+    int commandSubsystem() const;
+    // Runs a JSON task given as text and returns the driver's answer text.
+    QString runJsonTaskText(const QString& task);
+    // Runs a JSON task (rendered by the styled writer) and returns the parsed answer.
+    Json::Value runJsonTask(const Json::Value& task);
+    // The task of the external devices page of `type`, for the chosen device type.
+    Json::Value externalDeviceTask(const char* type) const;
 
     std::unique_ptr<Ui::TilloMainWindow> ui;
     libtillo_handle handle = nullptr;
