@@ -683,10 +683,16 @@ void TestReceipts::taxesOfPositions() {
 void TestReceipts::cashierIsOnTheNextDocuments() {
     Driver d;
     d.open();
-    QVERIFY(runAll(d.handle, {simple("operator_login", {{1021, QStringLiteral("Иванова А. П.")},
-                                                        {1203, QStringLiteral("500100732259")}}),
-                              openShift()}));
-    const QStringList records = documentRecords(d.handle, 2);
+    const Call login = simple("operator_login", {{1021, QStringLiteral("Иванова А. П.")},
+                                                 {1203, QStringLiteral("500100732259")}});
+    // A registration that failed inside its call leaves no cashier on the next document.
+    emu::failNextCommit("operator_login", 4, L"Сбой записи");
+    QCOMPARE(run(d.handle, login), -1);
+    QVERIFY(runAll(d.handle, {openShift()}));
+    QCOMPARE(recordOf(documentRecords(d.handle, 2), 1021), QStringLiteral("<none>"));
+
+    QVERIFY(runAll(d.handle, {login, report(0)}));
+    const QStringList records = documentRecords(d.handle, 3);
     QCOMPARE(recordOf(records, 1021),
              QString::fromLatin1(QStringLiteral("Иванова А. П.").toUtf8().toHex(' ').toUpper()));
     QCOMPARE(recordOf(records, 1203),
@@ -835,8 +841,7 @@ void TestReceipts::failureInsideACallLeavesTheRegisterAsItWas_data() {
     QTest::newRow("the closing-of-shift report") << Calls{openShift()} << report(0);
     QTest::newRow("the report on the state of settlements") << Calls{} << report(3);
     QTest::newRow("the X report") << Calls{} << report(1);
-    QTest::newRow("the cashier") << Calls{}
-                                 << simple("operator_login", {{1021, QStringLiteral("Петров")}});
+    // The cashier shows on documents only: cashierIsOnTheNextDocuments.
 }
 
 void TestReceipts::failureInsideACallLeavesTheRegisterAsItWas() {
@@ -854,8 +859,7 @@ void TestReceipts::failureInsideACallLeavesTheRegisterAsItWas() {
 
     // Without the failure the same call goes through and changes the register.
     QVERIFY(runAll(d.handle, {call}));
-    if (call.method != QLatin1String("operator_login")) // the cashier shows on documents only
-        QVERIFY(snapshot(d) != was);
+    QVERIFY(snapshot(d) != was);
 }
 
 QTEST_GUILESS_MAIN(TestReceipts)
