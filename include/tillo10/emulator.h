@@ -74,9 +74,10 @@ LIBTILLO_API void overrideResultDateTime(int id, int year, int month, int day, i
 LIBTILLO_API void overrideResult(int id, const std::vector<unsigned char>& value);
 LIBTILLO_API void clearOverrides();
 
-// Puts the register of every handle back into its factory state (an open one through its
-// connection, a closed one by replacing its file), and drops pending faults and overrides. The
-// journal is kept. Not while another thread creates or destroys handles.
+// Puts the register of every handle back into the state a new register starts in (registered
+// with example data, or unregistered when the handle's settings say "FactoryNew"): an open one
+// through its connection, a closed one by replacing its file. Drops pending faults and overrides;
+// the journal is kept. Not while another thread creates or destroys handles.
 LIBTILLO_API void resetRegister();
 
 } // namespace tillo10::emulator

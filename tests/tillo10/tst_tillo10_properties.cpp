@@ -69,6 +69,7 @@ void TestProperties::dialogEditsSettings() {
                 ->setText(QStringLiteral("987654"));
             dialog->findChild<QCheckBox*>(QStringLiteral("cbReachable"))->setChecked(false);
             dialog->findChild<QLineEdit*>(QStringLiteral("leStateFile"))->setText(otherStateFile);
+            dialog->findChild<QCheckBox*>(QStringLiteral("cbFactoryNew"))->setChecked(true);
         },
         accept);
     const int result = libtillo_show_properties(driver.handle, LIBTILLO_PARENT_QWIDGET, &window);
@@ -81,6 +82,7 @@ void TestProperties::dialogEditsSettings() {
         QCOMPARE(after.value(QStringLiteral("SerialNumber")).toString(), QStringLiteral("987654"));
         QCOMPARE(after.value(QStringLiteral("Reachable")).toBool(true), false);
         QCOMPARE(after.value(QStringLiteral("StateFile")).toString(), otherStateFile);
+        QCOMPARE(after.value(QStringLiteral("FactoryNew")).toBool(), true);
         QCOMPARE(after.value(QStringLiteral("LogFile")), before.value(QStringLiteral("LogFile")));
         QCOMPARE(libtillo_is_opened(driver.handle), 0);
     } else {

@@ -4,7 +4,9 @@
 #include "api/errors.h"
 #include "register/counters.h"
 #include "register/fiscal_storage.h"
+#include "register/device_state.h"
 #include "register/printout.h"
+#include "register/sale/receipt_operations.h"
 #include "register/shift.h"
 #include "store/register_file.h"
 #include "store/schema.h"
@@ -52,6 +54,7 @@ private slots:
     void refusedDatabasesAreLeftAsTheyWere();
     void uncommittedTransactionLeavesNothing();
     void documentsMoveCountersAndShift();
+    void previousSchemaIsBroughtUpToDateAndSells();
 };
 
 void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
@@ -59,7 +62,8 @@ void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("detail");
     QTest::newRow("newer schema") << "PRAGMA user_version = 1000" << int(NewerState)
-                                  << "версия схемы 1000, эта версия знает до 1";
+                                  << QStringLiteral("версия схемы 1000, эта версия знает до %1")
+                                         .arg(store::latestSchemaVersion());
     QTest::newRow("another application")
         << "PRAGMA application_id = 42" << int(StateUnreadable) << "это не база данных ККТ";
 }
@@ -131,6 +135,39 @@ void TestStore::documentsMoveCountersAndShift() {
 
     // A document that does not follow the last is refused.
     QVERIFY_EXCEPTION_THROWN(fn.add(receipt(6, 2, 1, 1.0)), DeviceError);
+}
+
+// A register kept by the previous version (schema 1: no receipt tables, no cashier) is brought up
+// to date when it opens, and sells.
+void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1")})
+        ->exec("DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
+               "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
+               "ALTER TABLE device DROP COLUMN cashier_name; "
+               "ALTER TABLE device DROP COLUMN cashier_vatin; "
+               "ALTER TABLE device DROP COLUMN last_document_printed; "
+               "PRAGMA user_version = 1");
+
+    auto db = store::openRegister(path);
+    QCOMPARE(db->userVersion(), store::latestSchemaVersion());
+    store::Transaction transaction(*db, store::Transaction::Write);
+    const Operation op{*db, {2030, 1, 1, 12, 0, 0}};
+    ReceiptOpening income;
+    income.type = 1;
+    openReceipt(op, income);
+    PositionInput bread;
+    bread.name = QStringLiteral("Хлеб");
+    bread.price = 40;
+    bread.quantity = 1;
+    registerPosition(op, bread);
+    QCOMPARE(pay(op, 0, 50).change, 1000);
+    closeReceipt(op, 0);
+    transaction.commit();
+    QCOMPARE(FnArchive(*db).lastNumber(), 3); // registration, shift opening, receipt
+    QCOMPARE(loadDevice(*db).cashierName, QString());
+    QVERIFY(loadDevice(*db).lastDocumentPrinted);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

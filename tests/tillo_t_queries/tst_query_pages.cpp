@@ -279,9 +279,9 @@ void QueryPagesTest::deviceQuery_data() {
     const QString status = "Номер кассира: 0\n"
                            "Номер ККТ: 1\n"
                            "Дата и время в ККТ: 2026.12.13 12:00:00\n"
-                           "ККТ не фискализирована\n"
+                           "ККТ фискализирована\n"
                            "ФН найден\n"
-                           "ФН не фискализирован\n"
+                           "ФН фискализирован\n"
                            "Заводской номер: 0010650000001\n"
                            "Код модели: 57\n"
                            "Название ККТ: Тилло 10Ф\n"
@@ -291,7 +291,7 @@ void QueryPagesTest::deviceQuery_data() {
                            "Смена закрыта\n"
                            "Номер смены: 0\n"
                            "Значение внутреннего счетчика чеков: 0\n"
-                           "Значение внутреннего счетчика документов: 0\n"
+                           "Значение внутреннего счетчика документов: 1\n"
                            "Чек закрыт\n"
                            "Сумма чека: 0.00\n"
                            "Крышка закрыта\n"
@@ -303,6 +303,7 @@ void QueryPagesTest::deviceQuery_data() {
                            "Ошибка отрезчика: нет\n"
                            "Перегрев ТПГ: нет\n"
                            "Блокировка ККТ: нет";
+    // A new register is registered (its registration report is document 1) and can sell at once.
     QTest::newRow("0 general status of a fresh register")
         << 0 << Overrides{{65590, noon}} << "65587=0 query_data" << status;
     QString troubled = status;
@@ -342,7 +343,7 @@ void QueryPagesTest::deviceQuery_data() {
     QTest::newRow("15 receipt state")
         << 15 << Overrides{{65567, 0.5}} << "65587=15 query_data"
         << "Чек закрыт\nЗначение внутреннего счетчика чеков: 0\n"
-           "Значение внутреннего счетчика документов: 0\nСумма чека: 0.00\n"
+           "Значение внутреннего счетчика документов: 1\nСумма чека: 0.00\n"
            "Неоплаченный остаток: 0.00\nСдача: 0.50";
     QTest::newRow("16 serial number") << 16 << Overrides{} << "65587=16 query_data"
                                       << "Заводской номер: 0010650000001";
@@ -449,7 +450,7 @@ void QueryPagesTest::fnQuery_data() {
     QTest::newRow("0 registration attribute in every form")
         << true << 0 << Overrides{} << first + "65622=0 65623=1209 fn_query_data"
         << "Строка:        110\nЦелое:         110\nДробное:       110\nЛогическое:    1\n"
-           "Дата и время:  1970.01.01 00:01:50\nМассив байтов: [6E 00 00 00]";
+           "Дата и время:  1970.01.01 00:01:50\nМассив байтов: [6E]";
     QTest::newRow("1 exchange status, three documents unsent")
         << true << 1 << Overrides{} << first + "65622=1 fn_query_data"
         << "Статус информационного обмена с ОФД:\n"
@@ -464,7 +465,7 @@ void QueryPagesTest::fnQuery_data() {
            "Непереданных документов:                            3\n"
            "Номер первого непереданного документа:              2\n"
            "Дата и время первого непереданного документа:       2026.03.02 09:00:00";
-    QTest::newRow("2 FN of a fresh register, before activation")
+    QTest::newRow("2 FN of an unregistered register, before activation")
         << false << 2 << Overrides{} << first + "65622=2 fn_query_data"
         << "Серийный номер:                         9999078900004312\n"
            "Версия:                                 fn v 1.2.13 debug\n"
@@ -582,8 +583,8 @@ void QueryPagesTest::fnQuery() {
     QFETCH(QString, calls);
     QFETCH(QString, text);
 
-    if (registered)
-        loadRegister(registeredRegister());
+    // An unregistered register: a state file that leaves everything at the factory's values.
+    loadRegister(registered ? registeredRegister() : QJsonObject());
     applyOverrides(overrides);
     selectComboValue(widget<QComboBox>("cmbFNDataType"), type);
     click("pbtnQueryFNDataType");
@@ -616,11 +617,11 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText_data() {
         << "teFNDataInfo"
         << "fn_query_data" << true << 2 << "65622=7 fn_query_data"
         << "[42] Нет бумаги";
-    QTest::newRow("OFD receipt of a document the FN does not hold")
+    QTest::newRow("OFD receipt of a document the OFD has not acknowledged")
         << "pbtnQueryFNDataType"
         << "teFNDataInfo"
         << "" << true << 12 << "65622=7 fn_query_data 65622=12 65598=1 fn_query_data"
-        << "[7] Некорректное значение параметра: документ 1 отсутствует в ФН";
+        << "[7] Некорректное значение параметра: квитанция ОФД на документ 1 не получена";
 }
 
 void QueryPagesTest::failingQueryShowsTheErrorAndNoText() {
@@ -782,12 +783,13 @@ void QueryPagesTest::readingDocumentTags() {
     QCOMPARE(journalText(), QString("65668=1 65598=3 begin_read_records") +
                                 QString(" read_next_record").repeated(4) + " end_read_records");
     QCOMPARE(widget<QLabel>("lbFNDocumentType")->text(), QStringLiteral("Кассовый чек"));
-    // 1020 as a little-endian 4-byte number of the rounded sum, 1054 likewise, 1008 as UTF-8.
-    QCOMPARE(widget<QLabel>("lbFNDocumentSize")->text(), QStringLiteral("Размер - 26 б."));
+    // 1020 in kopecks as a little-endian number of variable length, 1054 as one byte, 1008 as
+    // UTF-8.
+    QCOMPARE(widget<QLabel>("lbFNDocumentSize")->text(), QStringLiteral("Размер - 21 б."));
     auto* table = widget<QTableWidget>("tbDocumentTLVS");
     QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(row(table, 0), QStringList({"1020", "97 00 00 00"}));
-    QCOMPARE(row(table, 1), QStringList({"1054", "01 00 00 00"}));
+    QCOMPARE(row(table, 0), QStringList({"1020", "CA 3A"}));
+    QCOMPARE(row(table, 1), QStringList({"1054", "01"}));
     QCOMPARE(row(table, 2), QStringList({"1008", "61 40 62 2E 72 75"}));
 }
 

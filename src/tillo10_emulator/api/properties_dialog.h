@@ -28,6 +28,7 @@ private:
     QLineEdit* leSerialNumber_;
     QCheckBox* cbReachable_;
     QLineEdit* leStateFile_;
+    QCheckBox* cbFactoryNew_;
 };
 
 } // namespace tillo10

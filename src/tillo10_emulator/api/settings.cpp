@@ -18,10 +18,11 @@ const QString ReachableKey = QStringLiteral("Reachable");
 const QString StateFileKey = QStringLiteral("StateFile");
 const QString LogFileKey = QStringLiteral("LogFile");
 const QString LibraryPathKey = QStringLiteral("LibraryPath");
+const QString FactoryNewKey = QStringLiteral("FactoryNew");
 
 bool isKnownKey(const QString& key) {
-    for (const QString* known :
-         {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey, &LogFileKey, &LibraryPathKey})
+    for (const QString* known : {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey,
+                                 &LogFileKey, &LibraryPathKey, &FactoryNewKey})
         if (key == *known)
             return true;
     return false;
@@ -63,7 +64,8 @@ int parseModel(const QString& text) {
 
 bool Settings::operator==(const Settings& o) const {
     return model == o.model && serialNumber == o.serialNumber && reachable == o.reachable &&
-           stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath;
+           stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath &&
+           factoryNew == o.factoryNew;
 }
 
 QString defaultDataFolder() {
@@ -82,6 +84,10 @@ QString Settings::effectiveStateFile() const {
 QString Settings::legacyStateFile() const {
     return stateFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/register-state.json")
                                : QString();
+}
+
+NewRegister Settings::newRegister() const {
+    return {!factoryNew, serialNumber};
 }
 
 QString Settings::effectiveLogFile() const {
@@ -105,6 +111,7 @@ QString settingsToJson(const Settings& s) {
     object.insert(StateFileKey, s.stateFile);
     object.insert(LogFileKey, s.logFile);
     object.insert(LibraryPathKey, s.libraryPath);
+    object.insert(FactoryNewKey, s.factoryNew);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -130,11 +137,14 @@ Settings settingsFromJson(const QString& text) {
             refuse(QStringLiteral("«%1» должно быть целым числом").arg(ModelKey));
         s.model = model.toInt();
     }
-    const QJsonValue reachable = object.value(ReachableKey);
-    if (!reachable.isUndefined()) {
-        if (!reachable.isBool())
-            refuse(QStringLiteral("«%1» должно быть true или false").arg(ReachableKey));
-        s.reachable = reachable.toBool();
+    for (const auto& [key, flag] : {std::pair<const QString*, bool*>{&ReachableKey, &s.reachable},
+                                    {&FactoryNewKey, &s.factoryNew}}) {
+        const QJsonValue value = object.value(*key);
+        if (value.isUndefined())
+            continue;
+        if (!value.isBool())
+            refuse(QStringLiteral("«%1» должно быть true или false").arg(*key));
+        *flag = value.toBool();
     }
     s.serialNumber = stringMember(object, SerialNumberKey, s.serialNumber);
     s.stateFile = stringMember(object, StateFileKey, s.stateFile);
@@ -157,6 +167,8 @@ void applySingleSetting(Settings& s, const QString& name, const QString& value) 
         s.logFile = value;
     else if (name == LibraryPathKey)
         s.libraryPath = value;
+    else if (name == FactoryNewKey)
+        s.factoryNew = parseBool(name, value);
     else
         refuse(QStringLiteral("неизвестная настройка «%1»").arg(quotedInput(name)));
 }

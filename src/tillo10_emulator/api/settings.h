@@ -2,6 +2,7 @@
 // libtillo_set_settings, the single settings and the properties dialog change.
 #pragma once
 
+#include "register/factory_state.h"
 #include "register/models.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ struct Settings {
     QString stateFile;     // "StateFile": the register's database; empty means the default file
     QString logFile;       // "LogFile": empty means the default file
     QString libraryPath;   // "LibraryPath": the caller's folder, kept as given
+    // "FactoryNew": a register made anew (no state file yet, or a reset) leaves the factory
+    // unregistered; otherwise it starts registered with example data and can sell at once.
+    bool factoryNew = false;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -24,6 +28,8 @@ struct Settings {
     // Empty when the settings name the state file.
     QString legacyStateFile() const;
     QString effectiveLogFile() const;
+    // How a register made anew under these settings starts.
+    NewRegister newRegister() const;
 };
 
 // The per-user folder of the emulator's files: the folder named by the environment variable

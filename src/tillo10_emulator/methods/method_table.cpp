@@ -20,6 +20,9 @@ const MethodTable& methodTable() {
         addClockMethods(t);
         addRecordMethods(t);
         addPrintingMethods(t);
+        addReceiptMethods(t);
+        addShiftMethods(t);
+        addAttributeFormingMethods(t);
         return t;
     }();
     return table;

@@ -62,5 +62,8 @@ void addFnQueryMethods(MethodTable& table);
 void addClockMethods(MethodTable& table);
 void addRecordMethods(MethodTable& table);
 void addPrintingMethods(MethodTable& table);
+void addReceiptMethods(MethodTable& table);
+void addShiftMethods(MethodTable& table);
+void addAttributeFormingMethods(MethodTable& table);
 
 } // namespace tillo10
