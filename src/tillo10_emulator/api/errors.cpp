@@ -60,6 +60,16 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Чек не содержит позиций");
     case NoPaper:
         return QStringLiteral("Нет бумаги");
+    case AlreadyRegistered:
+        return QStringLiteral("ККТ уже зарегистрирована");
+    case ShiftOpen:
+        return QStringLiteral("Открыта смена - операция невозможна");
+    case ArchiveClosed:
+        return QStringLiteral("Архив ФН закрыт");
+    case ArchiveNotClosed:
+        return QStringLiteral("Архив ФН не закрыт");
+    case RegistrationsExhausted:
+        return QStringLiteral("Исчерпан ресурс перерегистраций ФН");
     }
     return QStringLiteral("Неизвестная ошибка");
 }

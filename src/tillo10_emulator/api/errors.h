@@ -39,6 +39,13 @@ enum ErrorCode : int {
     PaymentStarted = 25,     // changing a receipt's positions or total after its payment began
     EmptyReceipt = 26,       // paying, totalling or closing a receipt without positions
     NoPaper = 27,            // printing without paper
+
+    // The FN's life: registration, re-registration, FN replacement, archive closing.
+    AlreadyRegistered = 28,      // registering a register that is registered
+    ShiftOpen = 29,              // an FN operation a register does not do while a shift is open
+    ArchiveClosed = 30,          // a fiscal operation on an FN whose archive is closed
+    ArchiveNotClosed = 31,       // replacing an FN whose archive is not closed yet
+    RegistrationsExhausted = 32, // no re-registration left in the FN
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

@@ -23,6 +23,8 @@ const MethodTable& methodTable() {
         addReceiptMethods(t);
         addShiftMethods(t);
         addAttributeFormingMethods(t);
+        addJsonTaskMethods(t);
+        addFnOperationMethods(t);
         return t;
     }();
     return table;

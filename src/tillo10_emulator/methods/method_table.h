@@ -65,5 +65,7 @@ void addPrintingMethods(MethodTable& table);
 void addReceiptMethods(MethodTable& table);
 void addShiftMethods(MethodTable& table);
 void addAttributeFormingMethods(MethodTable& table);
+void addJsonTaskMethods(MethodTable& table);
+void addFnOperationMethods(MethodTable& table);
 
 } // namespace tillo10

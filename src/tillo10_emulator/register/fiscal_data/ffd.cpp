@@ -5,18 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tillo10::ffd {
 
 namespace {
 
-enum class Kind { Byte, Number, UnixTime, Money, Quantity, Own };
+enum class Kind { Byte, Number, BitSet, UnixTime, Money, Quantity, Own };
 
 // The attributes whose type the format fixes and the register's documents use; the others keep
 // the bytes of their value's own type.
 Kind kindOf(int tag) {
-    static const int bytes[] = {1001, 1002, 1054, 1055, 1056, 1057, 1062, 1108, 1109, 1110,
-                                1126, 1173, 1193, 1199, 1207, 1209, 1212, 1214, 1221, 1222};
+    static const int bytes[] = {1001, 1002, 1054, 1055, 1056, 1057, 1062, 1101, 1108, 1109, 1110,
+                                1126, 1173, 1189, 1193, 1199, 1207, 1209, 1212, 1214, 1221, 1222};
     static const int numbers[] = {1038, 1040, 1042, 1097, 1111, 1118};
     static const int times[] = {1012, 1098, 1178};
     static const int sums[] = {1020, 1031, 1043, 1079, 1081, 1102, 1103, 1104,
@@ -28,6 +29,8 @@ Kind kindOf(int tag) {
         return Kind::Byte;
     if (in(numbers))
         return Kind::Number;
+    if (tag == 1205) // the reasons of a re-registration, 32 bits
+        return Kind::BitSet;
     if (in(times))
         return Kind::UnixTime;
     if (in(sums))
@@ -97,6 +100,17 @@ QByteArray valueBytes(int tag, const Value& value) {
             refuse(tag, QStringLiteral("отрицательное число %1").arg(value.toInt()));
         bytes = littleEndian32(static_cast<quint32>(value.toInt()));
         break;
+    case Kind::BitSet: {
+        // Kept as an int: bit 31 makes it negative.
+        const double bits = value.toDouble();
+        if (!std::isfinite(bits) || bits < std::numeric_limits<qint32>::min() ||
+            bits > std::numeric_limits<quint32>::max())
+            refuse(tag,
+                   QStringLiteral("набор битов %1 не помещается в 32 бита").arg(value.toString()));
+        bytes = littleEndian32(bits < 0 ? static_cast<quint32>(static_cast<qint32>(bits))
+                                        : static_cast<quint32>(bits));
+        break;
+    }
     case Kind::UnixTime:
         bytes = littleEndian32(static_cast<quint32>(secondsSinceEpoch(value.toDateTime())));
         break;
