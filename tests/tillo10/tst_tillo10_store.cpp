@@ -143,8 +143,8 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("register.sqlite"));
     store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1"), QString()})
-        ->exec("DROP TABLE registration_settings; DROP TABLE receipt_item_tags; DROP TABLE "
-               "receipt_items; DROP TABLE receipt_tags; "
+        ->exec("DROP TABLE registration_settings; "
+               "DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
                "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
                "ALTER TABLE device DROP COLUMN cashier_name; "
                "ALTER TABLE device DROP COLUMN cashier_vatin; "
