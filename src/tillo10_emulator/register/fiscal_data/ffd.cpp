@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace tillo10::ffd {
 
 namespace {
 
-enum class Kind { Byte, Number, BitSet, UnixTime, Money, Quantity, Own };
+enum class Kind { Byte, Number, UnixTime, Money, Quantity, Own };
 
 // The attributes whose type the format fixes and the register's documents use; the others keep
 // the bytes of their value's own type.
@@ -29,8 +28,6 @@ Kind kindOf(int tag) {
         return Kind::Byte;
     if (in(numbers))
         return Kind::Number;
-    if (tag == 1205) // the reasons of a re-registration, 32 bits
-        return Kind::BitSet;
     if (in(times))
         return Kind::UnixTime;
     if (in(sums))
@@ -100,17 +97,6 @@ QByteArray valueBytes(int tag, const Value& value) {
             refuse(tag, QStringLiteral("отрицательное число %1").arg(value.toInt()));
         bytes = littleEndian32(static_cast<quint32>(value.toInt()));
         break;
-    case Kind::BitSet: {
-        // Kept as an int: bit 31 makes it negative.
-        const double bits = value.toDouble();
-        if (!std::isfinite(bits) || bits < std::numeric_limits<qint32>::min() ||
-            bits > std::numeric_limits<quint32>::max())
-            refuse(tag,
-                   QStringLiteral("набор битов %1 не помещается в 32 бита").arg(value.toString()));
-        bytes = littleEndian32(bits < 0 ? static_cast<quint32>(static_cast<qint32>(bits))
-                                        : static_cast<quint32>(bits));
-        break;
-    }
     case Kind::UnixTime:
         bytes = littleEndian32(static_cast<quint32>(secondsSinceEpoch(value.toDateTime())));
         break;
