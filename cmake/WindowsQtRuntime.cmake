@@ -20,10 +20,11 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 macro(use_runtime_dlls)
+    set(CMAKE_EXE_LINKER_FLAGS " ${CMAKE_EXE_LINKER_FLAGS} ")
     foreach(flag -static-libstdc++ -static-libgcc -static)
-        string(REGEX REPLACE "(^| )${flag}( |$)" " " CMAKE_EXE_LINKER_FLAGS
-                             "${CMAKE_EXE_LINKER_FLAGS}")
+        string(REPLACE " ${flag} " " " CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS}")
     endforeach()
+    string(STRIP "${CMAKE_EXE_LINKER_FLAGS}" CMAKE_EXE_LINKER_FLAGS)
 endmacro()
 
 # The full path of a runtime DLL the compiler links against, or a fatal error.

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -346,11 +348,11 @@ void TestWindow::emptySettingsFileKeepsDefaults() {
     const QByteArray saved = readSettingsFile();
     QVERIFY(!saved.isEmpty());
     QVERIFY2(saved.contains("\"Reachable\": true"), saved.constData());
-    // The program's folder is still handed to the driver.
-    const QByteArray folder = QDir::fromNativeSeparators(applicationFolder()).toUtf8();
-    QVERIFY2(
-        QDir::fromNativeSeparators(QString::fromUtf8(saved)).contains(QString::fromUtf8(folder)),
-        saved.constData());
+    // The program's folder is still handed to the driver, as it stands (the saved text is JSON,
+    // where a Windows path's backslashes are escaped).
+    QCOMPARE(
+        QJsonDocument::fromJson(saved).object().value(QStringLiteral("LibraryPath")).toString(),
+        applicationFolder());
 }
 
 void TestWindow::cancelledSettingsDialogShowsNothing() {

@@ -19,7 +19,7 @@ exports=$("$objdump" -p "$dll" |
 interface=$(tr '\n' ' ' <"$headers/libtillo10.h" |
     grep -oE 'LIBTILLO_API[^;(]*LIBTILLO_CALL +[A-Za-z_0-9]+ *\(' |
     sed -E 's/.*LIBTILLO_CALL +([A-Za-z_0-9]+) *\(/\1/' | sort)
-declared=$(grep -o 'LIBTILLO_API' "$headers/libtillo10.h" | wc -l)
+declared=$(grep -v '^ *# *define' "$headers/libtillo10.h" | grep -o 'LIBTILLO_API' | wc -l)
 [ "$(wc -l <<<"$interface")" -eq "$declared" ] ||
     problem "read $(wc -l <<<"$interface") of the $declared interface functions of libtillo10.h"
 
@@ -33,7 +33,7 @@ extra=$(comm -13 <(echo "$interface") <(echo "$plain"))
 # tillo10::emulator that the header names.
 extension_names=$(tr '\n' ' ' <"$headers/emulator.h" |
     grep -oE 'LIBTILLO_API [^;(]*\(' | sed -E 's/.*[ *&]([A-Za-z_0-9]+) *\($/\1/' | sort -u)
-extension_count=$(grep -o 'LIBTILLO_API' "$headers/emulator.h" | wc -l)
+extension_count=$(grep -v '^ *# *define' "$headers/emulator.h" | grep -o 'LIBTILLO_API' | wc -l)
 mangled=$(grep '^_Z' <<<"$exports")
 mangled_count=$(grep -c . <<<"$mangled")
 [ "$mangled_count" -eq "$extension_count" ] ||

@@ -2,7 +2,8 @@
 # Runs one QtTest program under Wine and prints its report: under Wine a QtTest program writes
 # nothing into a pipe, so the report goes to a file (-o <file>,txt) printed afterwards. The exit
 # code is the program's (the number of failed cases); a run that leaves no complete report fails.
-# Usage: run_qt_test.sh <program.exe> [QtTest arguments...]   (WINEPREFIX names the session)
+# Usage: run_qt_test.sh <program.exe> [QtTest arguments...]
+# WINEPREFIX names the session, which qt_session.sh started on its virtual screen.
 set -uo pipefail
 program=${1:?usage: run_qt_test.sh <program.exe> [arguments...]}
 shift
@@ -14,8 +15,10 @@ report=$work/report.txt
 # Wine maps the Unix root to drive Z:.
 report_win="Z:${report//\//\\}"
 
-# No X display: Wine's windows then never reach the desktop, and every run sees the same screen.
-env -u DISPLAY -u WAYLAND_DISPLAY wine "$program" -o "$report_win,txt" "$@" \
+# The session's virtual screen (qt_session.sh), never the desktop of whoever runs the tests.
+display=$(cat "$WINEPREFIX.display" 2>/dev/null) ||
+    { echo "FAIL: no virtual screen for $WINEPREFIX (qt_session.sh setup)" >&2; exit 1; }
+DISPLAY=$display wine "$program" -o "$report_win,txt" "$@" \
     </dev/null >"$work/stdout" 2>"$work/stderr"
 rc=$?
 
