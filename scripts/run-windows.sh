@@ -31,18 +31,22 @@ cmake --build --preset windows --target tillo_t windows_qt_runtime keepalive
 
 export WINEPREFIX=$build/wine/run/prefix WINEDEBUG=-all WINE_HARNESS_BIN=$build/tests/wine
 source "$root/tests/wine/session.sh"
-wine_session_start "$WINEPREFIX"
-trap 'wine_session_stop "$WINEPREFIX" || true' EXIT
 
-# The folder a user would install: the program, the driver library and what they load.
-program_dir="$WINEPREFIX/drive_c/Program Files/Rendak tillo_t"
-mkdir -p "$program_dir"
-(cd "$build/bin" && cp -r tillo_t.exe tillo10.dll Qt5Core.dll Qt5Gui.dll Qt5Widgets.dll \
-    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms styles imageformats \
-    "$program_dir/")
+# A fresh session, then the folder a user would install: the program, the driver library and what
+# they load.
+start_and_install() {
+    local program_dir="$WINEPREFIX/drive_c/Program Files/Rendak tillo_t"
+    wine_session_start "$WINEPREFIX"
+    mkdir -p "$program_dir"
+    (cd "$build/bin" && cp -r tillo_t.exe tillo10.dll Qt5Core.dll Qt5Gui.dll Qt5Widgets.dll \
+        libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms styles imageformats \
+        "$program_dir/")
+}
 program='C:\Program Files\Rendak tillo_t\tillo_t.exe'
 
 if [ -z "$shot" ]; then
+    trap 'wine_session_stop "$WINEPREFIX" || true' EXIT
+    start_and_install
     wine "$program"
     exit 0
 fi
@@ -57,11 +61,13 @@ xvfb=$!
 trap 'kill "${app:-}" 2>/dev/null; wine_session_stop "$WINEPREFIX" || true; kill $xvfb' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The session's first process (and so Wine's desktop) must see the display.
+start_and_install
 
 QT_QPA_PLATFORM=windows wine "$program" </dev/null >"$build/wine/run/tillo_t.log" 2>&1 &
 app=$!
 window=""
-for _ in $(seq 300); do
+for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --name '^tillo_t' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
 done
