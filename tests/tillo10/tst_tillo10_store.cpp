@@ -59,7 +59,8 @@ void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("detail");
     QTest::newRow("newer schema") << "PRAGMA user_version = 1000" << int(NewerState)
-                                  << "версия схемы 1000, эта версия знает до 1";
+                                  << QStringLiteral("версия схемы 1000, эта версия знает до %1")
+                                         .arg(store::latestSchemaVersion());
     QTest::newRow("another application")
         << "PRAGMA application_id = 42" << int(StateUnreadable) << "это не база данных ККТ";
 }

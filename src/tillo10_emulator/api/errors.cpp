@@ -28,6 +28,14 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Окно свойств недоступно: приложение Qt не запущено");
     case InternalError:
         return QStringLiteral("Внутренняя ошибка драйвера");
+    case NoPaper:
+        return QStringLiteral("Нет бумаги");
+    case CoverOpened:
+        return QStringLiteral("Открыта крышка принтера");
+    case WrongState:
+        return QStringLiteral("Операция невозможна в текущем состоянии ККТ");
+    case PrinterFailure:
+        return QStringLiteral("Ошибка принтера");
     }
     return QStringLiteral("Неизвестная ошибка");
 }

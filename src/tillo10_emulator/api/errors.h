@@ -21,6 +21,10 @@ enum ErrorCode : int {
     NewerState = 9,       // the register's file was written by a newer version of the library
     NoApplication = 10,   // the properties dialog needs a running Qt application
     InternalError = 11,   // anything unexpected inside the library
+    NoPaper = 12,         // the printer is out of paper
+    CoverOpened = 13,     // the printer's cover is open
+    WrongState = 14,      // the register's state does not allow the operation now
+    PrinterFailure = 15,  // what was printed could not be put on the tape
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

@@ -20,6 +20,7 @@ public:
 
 private slots:
     void chooseStateFile();
+    void chooseTapeFile();
     void acceptIfValid();
 
 private:
@@ -28,6 +29,7 @@ private:
     QLineEdit* leSerialNumber_;
     QCheckBox* cbReachable_;
     QLineEdit* leStateFile_;
+    QLineEdit* leTapeFile_;
 };
 
 } // namespace tillo10

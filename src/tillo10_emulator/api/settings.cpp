@@ -3,6 +3,7 @@
 #include "api/errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -18,10 +19,11 @@ const QString ReachableKey = QStringLiteral("Reachable");
 const QString StateFileKey = QStringLiteral("StateFile");
 const QString LogFileKey = QStringLiteral("LogFile");
 const QString LibraryPathKey = QStringLiteral("LibraryPath");
+const QString TapeFileKey = QStringLiteral("TapeFile");
 
 bool isKnownKey(const QString& key) {
-    for (const QString* known :
-         {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey, &LogFileKey, &LibraryPathKey})
+    for (const QString* known : {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey,
+                                 &LogFileKey, &LibraryPathKey, &TapeFileKey})
         if (key == *known)
             return true;
     return false;
@@ -63,7 +65,8 @@ int parseModel(const QString& text) {
 
 bool Settings::operator==(const Settings& o) const {
     return model == o.model && serialNumber == o.serialNumber && reachable == o.reachable &&
-           stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath;
+           stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath &&
+           tapeFile == o.tapeFile;
 }
 
 QString defaultDataFolder() {
@@ -88,6 +91,13 @@ QString Settings::effectiveLogFile() const {
     return logFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/tillo10.log") : logFile;
 }
 
+QString Settings::effectiveTapeFile() const {
+    if (!tapeFile.isEmpty())
+        return tapeFile;
+    const QFileInfo state(effectiveStateFile());
+    return state.dir().filePath(state.completeBaseName() + QStringLiteral("-tape.txt"));
+}
+
 void validate(const Settings& s) {
     if (!findModel(s.model))
         refuse(QStringLiteral("модель с кодом %1 не эмулируется").arg(s.model));
@@ -105,6 +115,7 @@ QString settingsToJson(const Settings& s) {
     object.insert(StateFileKey, s.stateFile);
     object.insert(LogFileKey, s.logFile);
     object.insert(LibraryPathKey, s.libraryPath);
+    object.insert(TapeFileKey, s.tapeFile);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -140,6 +151,7 @@ Settings settingsFromJson(const QString& text) {
     s.stateFile = stringMember(object, StateFileKey, s.stateFile);
     s.logFile = stringMember(object, LogFileKey, s.logFile);
     s.libraryPath = stringMember(object, LibraryPathKey, s.libraryPath);
+    s.tapeFile = stringMember(object, TapeFileKey, s.tapeFile);
     validate(s);
     return s;
 }
@@ -157,6 +169,8 @@ void applySingleSetting(Settings& s, const QString& name, const QString& value) 
         s.logFile = value;
     else if (name == LibraryPathKey)
         s.libraryPath = value;
+    else if (name == TapeFileKey)
+        s.tapeFile = value;
     else
         refuse(QStringLiteral("неизвестная настройка «%1»").arg(quotedInput(name)));
 }

@@ -15,6 +15,7 @@ struct Settings {
     QString stateFile;     // "StateFile": the register's database; empty means the default file
     QString logFile;       // "LogFile": empty means the default file
     QString libraryPath;   // "LibraryPath": the caller's folder, kept as given
+    QString tapeFile;      // "TapeFile": the printer's tape (a text file); empty: beside the state
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -24,6 +25,8 @@ struct Settings {
     // Empty when the settings name the state file.
     QString legacyStateFile() const;
     QString effectiveLogFile() const;
+    // "<state file without its suffix>-tape.txt" in the state file's folder when not named.
+    QString effectiveTapeFile() const;
 };
 
 // The per-user folder of the emulator's files: the folder named by the environment variable
