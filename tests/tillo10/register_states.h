@@ -37,10 +37,14 @@ inline QJsonObject document(int number, int type, const QDateTime& at, int shift
     return d;
 }
 
-// A state file as earlier versions wrote it: a registered register with `documents` in its FN.
+// A state file as earlier versions wrote it: a registered register with `documents` in its FN
+// (and the FN's other members of `fnMembers`).
 inline QByteArray stateFile(const QJsonArray& documents, const QJsonObject& counters = {},
-                            int version = 1) {
-    const QJsonObject fn{{"phase", 3}, {"documents", documents}};
+                            int version = 1, const QJsonObject& fnMembers = {}) {
+    QJsonObject fn = fnMembers;
+    if (!fn.contains("phase"))
+        fn.insert("phase", 3);
+    fn.insert("documents", documents);
     const QJsonObject registerState{{"fiscalized", true},
                                     {"shiftState", 0}, // what the file said; the documents rule
                                     {"shiftNumber", 99},

@@ -6,9 +6,11 @@
 #include "register/fiscal_storage.h"
 #include "register/printout.h"
 #include "register/shift.h"
+#include "register/tape.h"
 #include "store/register_file.h"
 #include "store/schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +54,8 @@ private slots:
     void refusedDatabasesAreLeftAsTheyWere();
     void uncommittedTransactionLeavesNothing();
     void documentsMoveCountersAndShift();
+    void tapeAppendIsTakenBackWhenUndone_data();
+    void tapeAppendIsTakenBackWhenUndone();
 };
 
 void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
@@ -132,6 +136,39 @@ void TestStore::documentsMoveCountersAndShift() {
 
     // A document that does not follow the last is refused.
     QVERIFY_EXCEPTION_THROWN(fn.add(receipt(6, 2, 1, 1.0)), DeviceError);
+}
+
+// What a call put on the tape comes off again when its commit fails: a tape that was there is cut
+// back to what it had, a tape the call began is removed.
+void TestStore::tapeAppendIsTakenBackWhenUndone_data() {
+    QTest::addColumn<QByteArray>("before"); // empty: no tape yet
+    QTest::newRow("a tape with lines") << QByteArray("прежняя строка\n");
+    QTest::newRow("no tape yet") << QByteArray();
+}
+
+void TestStore::tapeAppendIsTakenBackWhenUndone() {
+    QFETCH(QByteArray, before);
+    QTemporaryDir folder;
+    const QString tape = folder.filePath(QStringLiteral("tape/register-tape.txt"));
+    auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
+    if (!before.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("tape"))));
+        QFile file(tape);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    store::Transaction transaction(*db, store::Transaction::Write);
+    TapeItem item;
+    item.text = QStringLiteral("новая строка");
+    queueOnTape(*db, item);
+    const TapeAppend append = writeQueuedItems(*db, tape, 32);
+    QCOMPARE(append.lines(), 1);
+    QCOMPARE(readFile(tape), before + QByteArray("новая строка\n"));
+    QCOMPARE(writeQueuedItems(*db, tape, 32).lines(), 0); // the queue is empty now
+
+    append.undo();
+    QCOMPARE(QFile::exists(tape), !before.isEmpty());
+    QCOMPARE(readFile(tape), before);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
