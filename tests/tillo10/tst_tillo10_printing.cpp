@@ -88,6 +88,7 @@ private slots:
     void failedCommitLeavesTheTape_data();
     void failedCommitLeavesTheTape();
     void unwritableTapeFailsTheCall();
+    void resetRegisterRemovesTheTape();
 };
 
 // A small session, and the tape as the operator reads it: the cliché, text in each alignment and
@@ -370,6 +371,24 @@ void TestPrinting::unwritableTapeFailsTheCall() {
     driver.tapeFile = other;
     QCOMPARE(driver.tape(), QStringLiteral("дальше\n"));
     QCOMPARE(driver.printedLines(), (QStringList{"на ленте", "дальше"}));
+}
+
+// A test starts from a clean register and tape: the factory reset puts paper back, takes the tape
+// away, and the printer begins a new one.
+void TestPrinting::resetRegisterRemovesTheTape() {
+    Driver driver;
+    driver.open();
+    emu::setPaperPresent(false);
+    QCOMPARE(run(driver.handle, text("без бумаги")), -1);
+    emu::resetRegister();
+    runAll(driver, {text("до сброса")});
+    QVERIFY(QFile::exists(driver.tapeFile));
+
+    emu::resetRegister();
+    QVERIFY(!QFile::exists(driver.tapeFile));
+    QCOMPARE(driver.printedLines(), factoryDocument);
+    runAll(driver, {text("после сброса")});
+    QCOMPARE(driver.tape(), QStringLiteral("после сброса\n"));
 }
 
 QTEST_MAIN(TestPrinting)
