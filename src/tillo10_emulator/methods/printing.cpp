@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <limits>
+
 namespace tillo10 {
 
 using namespace query;

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<TapeItem> queuedItems(store::Database& db) {
     store::Query query(db, "SELECT kind, text, detail, alignment, wrap, double_width, "
-                           "line_spacing, margin FROM tape_queue ORDER BY position");
+                           "line_spacing, margin, cut_kind FROM tape_queue ORDER BY position");
     std::vector<TapeItem> items;
     while (query.next()) {
         TapeItem item;
@@ -27,7 +27,7 @@ std::vector<TapeItem> queuedItems(store::Database& db) {
         item.doubleWidth = query.boolAt(5);
         item.lineSpacing = query.intAt(6);
         item.margin = query.intAt(7);
-        item.cutKind = item.kind == TapeItem::Cut ? item.alignment : 0;
+        item.cutKind = query.intAt(8);
         items.push_back(std::move(item));
     }
     return items;
@@ -43,17 +43,17 @@ std::vector<TapeItem> queuedItems(store::Database& db) {
 
 void queueOnTape(store::Database& db, const TapeItem& item) {
     store::Query insert(db, "INSERT INTO tape_queue (kind, text, detail, alignment, wrap, "
-                            "double_width, line_spacing, margin) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    // A cut keeps its kind where the others keep their alignment.
+                            "double_width, line_spacing, margin, cut_kind) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     insert.bind(1, static_cast<int>(item.kind))
         .bind(2, item.text)
         .bind(3, item.detail)
-        .bind(4, item.kind == TapeItem::Cut ? item.cutKind : item.alignment)
+        .bind(4, item.alignment)
         .bind(5, item.wrap)
         .bind(6, item.doubleWidth)
         .bind(7, item.lineSpacing)
-        .bind(8, item.margin);
+        .bind(8, item.margin)
+        .bind(9, item.cutKind);
     insert.run();
 }
 

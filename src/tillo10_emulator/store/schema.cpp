@@ -184,7 +184,8 @@ const std::vector<const char*> migrations = {
         wrap INTEGER NOT NULL,
         double_width INTEGER NOT NULL,
         line_spacing INTEGER NOT NULL,
-        margin INTEGER NOT NULL
+        margin INTEGER NOT NULL,
+        cut_kind INTEGER NOT NULL
     );
 
     -- Fields written and committed; a field not here has its factory value.
