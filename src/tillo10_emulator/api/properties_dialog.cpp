@@ -62,6 +62,10 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
     tapeFileRow->addWidget(leTapeFile_);
     tapeFileRow->addWidget(browseTape);
 
+    // Wide enough to read a path at a glance.
+    for (QLineEdit* path : {leStateFile_, leTapeFile_})
+        path->setMinimumWidth(path->fontMetrics().averageCharWidth() * 48);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Модель:"), cmbModel_);
     form->addRow(QStringLiteral("Заводской номер:"), leSerialNumber_);
