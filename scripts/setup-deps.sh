@@ -7,7 +7,7 @@ what=${1:-all}
 common=(cmake ninja-build g++ googletest)
 native=(qtbase5-dev qtbase5-dev-tools libjsoncpp-dev libsqlite3-dev fonts-dejavu-core xvfb xauth)
 windows=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 util-linux procps)
-screenshot=(xvfb xauth imagemagick)
+screenshot=(xvfb xauth imagemagick x11-utils)
 
 packages=("${common[@]}")
 case "$what" in

@@ -8,3 +8,9 @@ DriverException::DriverException(int code, const QString& description)
 
 UnknownException::UnknownException()
     : message(QCoreApplication::translate("UnknownException", "Неизвестное исключение").toUtf8()) {}
+
+DriverLengthException::DriverLengthException(int length)
+    : message(QCoreApplication::translate("DriverLengthException",
+                                          "Драйвер сообщил недопустимую длину данных: %1")
+                  .arg(length)
+                  .toUtf8()) {}

@@ -1,5 +1,5 @@
-// The two failures an operation slot catches: a driver method that failed, and anything else
-// that went wrong while a method ran.
+// The failures an operation slot catches: a driver method that failed, a result length the driver
+// reported that no value can have, and anything else that went wrong while a method ran.
 #pragma once
 
 #include <QByteArray>
@@ -25,6 +25,18 @@ private:
 class UnknownException : public std::exception {
 public:
     UnknownException();
+
+    const char* what() const noexcept override { return message.constData(); }
+
+private:
+    QByteArray message;
+};
+
+// The driver reported a length for a text or byte result far beyond any real value: the buffer is
+// refused rather than allocated.
+class DriverLengthException : public std::exception {
+public:
+    explicit DriverLengthException(int length);
 
     const char* what() const noexcept override { return message.constData(); }
 

@@ -6,8 +6,10 @@
 #include <QCompleter>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 
@@ -15,6 +17,28 @@ const char* const versionText = "10.4.2";
 
 // Set once the first window of the process has been shown: the command history is loaded then.
 bool firstShowDone = false;
+
+// The system's fixed-pitch font; where the platform offers a proportional one instead (the
+// offscreen platform does), a monospace family of the same size, so that padded columns line up:
+// the platform's "monospace" when that really is fixed-pitch, else the first fixed-pitch family
+// that writes Cyrillic.
+QFont fixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFamily(QStringLiteral("monospace"));
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    const QFontDatabase fonts;
+    for (const QString& family : fonts.families(QFontDatabase::Cyrillic)) {
+        if (fonts.isFixedPitch(family)) {
+            font.setFamily(family);
+            break;
+        }
+    }
+    return font;
+}
 
 } // namespace
 
@@ -45,7 +69,7 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     ui->twNonFiscal->setCurrentIndex(0);
     ui->tbLastDocumentLines->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
-    const QFont fixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixedFont = fixedPitchFont();
     const QList<QWidget*> fixedPitchEdits = {ui->teFNDataInfo, ui->teInfo, ui->teJsonIn,
                                              ui->teJsonOut};
     for (QWidget* edit : fixedPitchEdits)
@@ -64,12 +88,17 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     ui->lbDriverVersion->setText(
         tr("Драйвер:\n%1").arg(QString::fromUtf8(driverVersion ? driverVersion : "")));
     clearStatus();
+    layOutScrolledPages();
     adjustSize();
 }
 
 TilloMainWindow::~TilloMainWindow() {
     saveCommandHistory();
-    saveDriverSettings();
+    try {
+        saveDriverSettings();
+    } catch (const std::exception&) {
+        // Nowhere left to show it; the saved settings stay as they were.
+    }
     libtillo_close(handle);
     libtillo_destroy(&handle);
 }
@@ -188,6 +217,16 @@ void TilloMainWindow::presetWidgets() {
     ui->spinFNDocNumber->setValue(1);
     ui->cbPrintNonFiscalDocumentFooter->setChecked(true);
     ui->cbStoreInJournal->setChecked(true);
+}
+
+// The pages too large for a small screen sit in scroll areas. Laid out for the first time while
+// the window was being shown, a scrolled page's layout kept the viewport's size while its widget
+// took the page's minimum size, and the leftmost labels came out cut: lay them out before.
+void TilloMainWindow::layOutScrolledPages() {
+    for (QScrollArea* scroll : ui->stackedWidget->findChildren<QScrollArea*>()) {
+        if (QWidget* contents = scroll->widget(); contents && contents->layout())
+            contents->layout()->activate();
+    }
 }
 
 void TilloMainWindow::showSection(int index) {

@@ -4,11 +4,14 @@
 //
 // The implementation is split by section group: mainwindow.cpp (frame and sections),
 // mainwindow_handle.cpp (driver handle, settings, call wrapper, device panel),
-// mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs, attribute
-// tables), mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash
-// movement, reports), mainwindow_queries.cpp, mainwindow_registration.cpp,
+// mainwindow_receipts.cpp (receipt, cashier panel, the one-shot records' dialogs),
+// mainwindow_positions.cpp (positions and payments), mainwindow_shift.cpp (shift, cash movement,
+// reports), mainwindow_attributes.cpp (the fiscal attributes tables), mainwindow_queries.cpp,
+// mainwindow_registration.cpp (registration, FN operations and their reports),
 // mainwindow_printing.cpp (non-fiscal printing, line feed, cut), mainwindow_programming.cpp
-// (settings, clock, initialisation, resets) and mainwindow_service.cpp.
+// (settings, clock, initialisation, resets), mainwindow_memory.cpp (user and picture memory) and
+// mainwindow_service.cpp (low-level command, JSON tasks, firmware, drawer, buzzer, driver log,
+// external devices).
 #pragma once
 
 #include "documentrecords.h"
@@ -16,9 +19,12 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QSet>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Ui {
 class TilloMainWindow;
@@ -26,6 +32,13 @@ class TilloMainWindow;
 
 class QLabel;
 class QModelIndex;
+class QTableWidgetItem;
+class DocumentTagMap;
+struct RegistrationData;
+
+namespace Json {
+class Value;
+}
 
 class TilloMainWindow : public QMainWindow {
     Q_OBJECT
@@ -44,11 +57,24 @@ public:
     // Shows `message` (UTF-8, normally what() of the caught exception) in red in the status label.
     void showError(const char* message);
     void showError(const QString& message);
+    // Result readers. A length the driver reports beyond any real value throws
+    // DriverLengthException; a date-time whose date or time is no valid one reads as invalid.
     QString getParamString(int id);
     QByteArray getParamByteArray(int id);
     QDateTime getParamDateTime(int id);
     void setParamDateTime(int id, const QDateTime& dateTime);
     void refreshStatusLabels();
+
+    // FN operations of the registration page (mainwindow_registration.cpp).
+    // Fills the registration form from the register's registration data (the JSON answer of
+    // "getRegistrationInfo"); throws RegistrationAnswerError, with the form left as it was, when
+    // the answer is not such data.
+    void applyRegistrationAnswer(const std::string& answer);
+    // The attributes of FN document `number`; the tags of `textTags` are read as text.
+    DocumentTagMap readDocumentTags(int number, const QSet<int>& textTags);
+    // Shows the report of the document that `operation` ("registration",
+    // "changeRegistrationParameters", "fnChange") has just made; `reason` is the task's reason.
+    void showOperationReport(const QString& operation, const QString& reason);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,12 +132,28 @@ private slots:
     void on_pbtnOutcome_clicked();
     void on_pbtnPrintReport_clicked();
 
-    // Fiscal attributes tables (mainwindow_receipts.cpp).
+    // Fiscal attributes tables (mainwindow_attributes.cpp).
     void onTagsTableDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void showComplexAttributesContextMenu(const QPoint& pos);
+    void on_pbtnAddRowTags_clicked();
+    void on_pbtnDelRowTags_clicked();
+    void on_pbtnClearTags_clicked();
+    void on_pbtnSetAttributes_clicked();
+    void on_pbtnWriteTags_clicked();
+    void on_pbtnFormComplexTag_clicked();
+    void on_pbtnPrepareComplexTag_clicked();
+    void on_twComplexTags_itemDoubleClicked(QTableWidgetItem* item);
+    void on_pbtnClearComplexTags_clicked();
 
-    // Registration (mainwindow_registration.cpp).
+    // Registration, FN operations and their reports (mainwindow_registration.cpp).
     void onSnoStateChanged(int state);
+    void on_pbtnFNRegistration_clicked();
+    void on_pbtnFNReregistration_clicked();
+    void on_pbtnFNChange_clicked();
+    void on_pbtnFNReadInfo_clicked();
+    void on_pbtnShowChangeInfoReasonsDialog_clicked();
+    void on_cbFlagAutomaticMode_toggled(bool checked);
+    void on_pbtnFNCloseArchive_clicked();
 
     // Queries and records (mainwindow_queries.cpp).
     void on_pbtnQueryDeviceInfo_clicked();
@@ -150,6 +192,34 @@ private slots:
     void on_pbtnReboot_clicked();
     void on_pbtnPowerOff_clicked();
 
+    // User memory and picture memory (mainwindow_memory.cpp).
+    void on_pbtnUserMemoryGetSize_clicked();
+    void on_pbtnUserMemoryReadData_clicked();
+    void on_pbtnUserMemoryWriteData_clicked();
+    void on_pbtnUserMemoryReadString_clicked();
+    void on_pbtnUserMemoryWriteString_clicked();
+    void on_pbtnUserMemoryCommit_clicked();
+    void on_pbtnProgrammingOpenFile_clicked();
+    void on_pbtnLoadPicture_clicked();
+    void on_pbtnClearPictures_clicked();
+
+    // Low-level command, JSON tasks, firmware, drawer, buzzer, driver log and external devices
+    // (mainwindow_service.cpp).
+    void on_pbtnRunCommand_clicked();
+    void on_pbtnProcessJson_clicked();
+    void on_pbtnLoadFirmwareFile_clicked();
+    void on_pbtnFlashFirmware_clicked();
+    void on_pbtnReadFirmware_clicked();
+    void on_pbtnOpedDrawer_clicked();
+    void on_pbtnAdvancedOpenDrawer_clicked();
+    void on_pbtnBeep_clicked();
+    void on_pbtnSound_clicked();
+    void on_pbtnWriteLogMessage_clicked();
+    void on_pbtnExternalDevicePowerOn_clicked();
+    void on_pbtnExternalDevicePowerOff_clicked();
+    void on_pbtnExternalDeviceSendData_clicked();
+    void on_pbtnExternalDeviceReadData_clicked();
+
 private:
     // Frame (mainwindow.cpp).
     void loadStyleSheet();
@@ -157,6 +227,7 @@ private:
     void setupStatusLabel();
     void fillCombos();
     void presetWidgets();
+    void layOutScrolledPages();
     void showSection(int index);
 
     // Driver handle (mainwindow_handle.cpp).
@@ -193,8 +264,26 @@ private:
     // Cash movement (mainwindow_shift.cpp).
     void moveCash(DriverMethod method);
 
-    // Fiscal attributes tables (mainwindow_receipts.cpp).
+    // Fiscal attributes tables (mainwindow_attributes.cpp).
     void setupTagsTable();
+    // Adds an attribute row below the current row (at the end without one) and puts `value`
+    // into the value widget of `type`.
+    void addTagRow(int number, int type, const QVariant& value);
+    // Sets every row of the attributes table as an input parameter, in table order.
+    void setTagAttributes();
+    // Copies a compound attribute into the attributes table as a byte array numbered 1.
+    void takeBackCompoundAttribute(const QString& text);
+
+    // Registration (mainwindow_registration.cpp).
+    RegistrationData registrationForm() const;
+    void fillRegistrationForm(const RegistrationData& data);
+    // Builds and sends the registration task of `operation`, then shows its report.
+    void runFnOperation(const QString& operation);
+    // Sets the task as the JSON parameter and runs it.
+    void sendJsonTask(const std::string& task);
+    // Runs a device information query or an FN query; its results are read next.
+    void queryDevice(int type);
+    void queryFn(int type);
 
     // Printing (mainwindow_printing.cpp).
     // The file dialog that picks a picture to print or to load; empty when cancelled.
@@ -210,6 +299,13 @@ private:
     void loadCommandHistory();
     void saveCommandHistory();
     void rememberCommand(const QString& text);
+    int commandSubsystem() const;
+    // Runs a JSON task given as text and returns the driver's answer text.
+    QString runJsonTaskText(const QString& task);
+    // Runs a JSON task (rendered by the styled writer) and returns the parsed answer.
+    Json::Value runJsonTask(const Json::Value& task);
+    // The task of the external devices page of `type`, for the chosen device type.
+    Json::Value externalDeviceTask(const char* type) const;
 
     std::unique_ptr<Ui::TilloMainWindow> ui;
     libtillo_handle handle = nullptr;

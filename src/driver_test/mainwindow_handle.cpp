@@ -28,15 +28,21 @@ enum StatusParam {
     DeviceName = 65603,
 };
 
+// The most elements a result buffer grows to: far above any real text or byte result, far below
+// what a driver reporting a wild length would make us allocate.
+constexpr int maxResultLength = 16 * 1024 * 1024;
+
 // Runs a buffer-filling call: `fill(buffer, size)` copies what fits and returns the length it
 // needs. A buffer of `initialSize` zeroed elements is tried first; when the length needed is
 // larger, the buffer grows to it and the call is made once more. `length` is what the last call
-// reported.
+// reported. A length beyond maxResultLength throws DriverLengthException.
 template <class Element, class Fill>
 std::vector<Element> readGrowing(int initialSize, Fill fill, int& length) {
     std::vector<Element> buffer(static_cast<size_t>(initialSize), Element());
     length = fill(buffer.data(), initialSize);
     if (length > initialSize) {
+        if (length > maxResultLength)
+            throw DriverLengthException(length);
         buffer.assign(static_cast<size_t>(length), Element());
         length = fill(buffer.data(), length);
     }
@@ -44,10 +50,12 @@ std::vector<Element> readGrowing(int initialSize, Fill fill, int& length) {
 }
 
 // A text read through a buffer-filling call; it ends at the first zero character or at the end
-// of the buffer.
-template <class Fill> QString readGrowingText(int initialSize, Fill fill) {
+// of the buffer. `reported`, when given, receives the length the last call reported.
+template <class Fill> QString readGrowingText(int initialSize, Fill fill, int* reported = nullptr) {
     int length = 0;
     const std::vector<wchar_t> buffer = readGrowing<wchar_t>(initialSize, fill, length);
+    if (reported)
+        *reported = length;
     const auto end = std::find(buffer.begin(), buffer.end(), L'\0');
     return QString::fromWCharArray(buffer.data(), static_cast<int>(end - buffer.begin()));
 }
@@ -70,9 +78,14 @@ void TilloMainWindow::loadDriverSettings() {
 }
 
 void TilloMainWindow::saveDriverSettings() {
-    const QString settings = readGrowingText(256, [this](wchar_t* buffer, int size) {
-        return libtillo_get_settings(handle, buffer, size);
-    });
+    int reported = 0;
+    const QString settings = readGrowingText(
+        256,
+        [this](wchar_t* buffer, int size) { return libtillo_get_settings(handle, buffer, size); },
+        &reported);
+    // A failed call or an empty text carries no settings: writing it would wipe the saved ones.
+    if (reported <= 0 || settings.isEmpty())
+        return;
     replaceDataFile(settingsFileName, settings.toUtf8());
 }
 
@@ -83,6 +96,8 @@ void TilloMainWindow::callMethod(DriverMethod method) {
         throwDriverError();
     } catch (const DriverException&) {
         throw;
+    } catch (const DriverLengthException&) {
+        throw; // says more than "unknown"
     } catch (...) {
         throw UnknownException();
     }
@@ -166,7 +181,12 @@ void TilloMainWindow::setParamByteArray(int id, const QByteArray& bytes) {
 QDateTime TilloMainWindow::getParamDateTime(int id) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     libtillo_get_param_datetime(handle, id, &year, &month, &day, &hour, &minute, &second);
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, 0), Qt::UTC);
+    // Checked apart: QDateTime would quietly turn a valid date with an invalid time into midnight.
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, 0);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 void TilloMainWindow::setParamDateTime(int id, const QDateTime& dateTime) {
@@ -220,7 +240,14 @@ void TilloMainWindow::on_pbtnShowSettings_clicked() {
         showError(error.what());
         return;
     }
-    saveDriverSettings();
+    QByteArray saveError;
+    try {
+        saveDriverSettings();
+    } catch (const std::exception& error) {
+        saveError = error.what();
+    }
     if (libtillo_is_opened(handle) == 0)
-        ui->cbEnable->setChecked(false);
+        ui->cbEnable->setChecked(false); // clears the status label
+    if (!saveError.isEmpty())
+        showError(saveError.constData());
 }

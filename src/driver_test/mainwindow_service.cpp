@@ -1,14 +1,34 @@
-// Service operations: the low-level command history.
+// Service operations: the low-level command with its history, JSON tasks, the firmware, the
+// drawer and the buzzer, the driver log and the external devices.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "appfolders.h"
+#include "driverexceptions.h"
+#include "firmwareimage.h"
+#include "jsontext.h"
+#include "labels.h"
+#include "modalprompts.h"
+#include "operationprogress.h"
+#include "serviceparams.h"
+
+#include <QFile>
+
+#include <json/value.h>
+
+using namespace ServiceParam;
 
 namespace {
 
 const QString historyFileName = QStringLiteral("run_command_history.txt");
 // The history file keeps this many of the most recent commands.
 const int historyFileLimit = 100;
+
+// The JSON tasks of the external devices page.
+const char* const externalDevicePowerOnTask = "externalDevicePowerOn";
+const char* const externalDevicePowerOffTask = "externalDevicePowerOff";
+const char* const externalDeviceWriteTask = "externalDeviceWriteData";
+const char* const externalDeviceReadTask = "externalDeviceReadData";
 
 } // namespace
 
@@ -39,4 +59,178 @@ void TilloMainWindow::rememberCommand(const QString& text) {
     if (history->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         history->insertItem(0, text);
     saveCommandHistory();
+}
+
+// The subsystem chosen from the list, or the number the operator typed over it (0 when the text
+// is no number).
+int TilloMainWindow::commandSubsystem() const {
+    const QComboBox* subsystem = ui->cmbCommandSubsystem;
+    if (subsystem->currentIndex() >= 0 &&
+        subsystem->currentText() == subsystem->itemText(subsystem->currentIndex()))
+        return comboValue(subsystem);
+    return subsystem->currentText().trimmed().toInt();
+}
+
+void TilloMainWindow::on_pbtnRunCommand_clicked() {
+    runOperation([this] {
+        const QString command = ui->cmbRunCommandHistory->currentText();
+        rememberCommand(command);
+        setParamString(CommandText, ui->cbRunCommandTextMode->isChecked()
+                                        ? QLatin1Char('#') + command
+                                        : command);
+        libtillo_set_param_int(handle, CommandTimeout, ui->spinCommandTimeout->value());
+        libtillo_set_param_bool(handle, CommandNoAnswer, ui->cbNoNeedAnswer->isChecked());
+        libtillo_set_param_int(handle, CommandSubsystem, commandSubsystem());
+        try {
+            callMethod(libtillo_run_command);
+        } catch (const DriverException&) {
+            // The register's error answer is what the operator wants to see.
+            ui->leAnswer->setText(getParamString(CommandAnswer));
+            throw;
+        }
+        ui->leAnswer->setText(getParamString(CommandAnswer));
+    });
+}
+
+QString TilloMainWindow::runJsonTaskText(const QString& task) {
+    setParamString(JsonTask, task);
+    callMethod(libtillo_process_json);
+    return getParamString(JsonTask);
+}
+
+Json::Value TilloMainWindow::runJsonTask(const Json::Value& task) {
+    return parseJsonAnswer(runJsonTaskText(styledJsonText(task)));
+}
+
+void TilloMainWindow::on_pbtnProcessJson_clicked() {
+    runOperation([this] {
+        ui->teJsonOut->clear();
+        const QString answer = runJsonTaskText(ui->teJsonIn->toPlainText());
+        ui->teJsonOut->setPlainText(reindentedJsonAnswer(answer));
+    });
+}
+
+void TilloMainWindow::on_pbtnLoadFirmwareFile_clicked() {
+    const QString title = tr("Ошибка загрузки файла");
+    try {
+        const QString fileName =
+            FileDialog::getOpenFileName(this, tr("Файл ПО ККТ"), QString(), tr("Все файлы (*.*)"));
+        if (fileName.isEmpty())
+            return;
+        // Only checks that the file can be read; the driver reads it when flashing.
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            MessageDialog::critical(this, title, file.errorString());
+            return;
+        }
+        ui->leFirmwareFile->setText(fileName);
+    } catch (const std::exception& error) {
+        MessageDialog::critical(this, title, QString::fromUtf8(error.what()));
+    }
+}
+
+void TilloMainWindow::on_pbtnFlashFirmware_clicked() {
+    runOperation([this] {
+        setParamString(FilePath, ui->leFirmwareFile->text());
+        // A flash is one driver call that cannot be stopped halfway: the dialog has no "Отмена".
+        OperationProgress progress(this, tr("Загрузка ПО"), tr("Загрузка ПО в ККТ..."), false);
+        const int result =
+            progress.runInBackground([this] { return libtillo_flash_firmware(handle); });
+        if (result < 0)
+            throwDriverError();
+    });
+}
+
+void TilloMainWindow::on_pbtnReadFirmware_clicked() {
+    runOperation([this] {
+        libtillo_set_param_int(handle, RecordsKind, FirmwareRecords);
+        libtillo_set_param_int(handle, RecordSize, FirmwareRecordSize);
+        callMethod(libtillo_begin_read_records);
+
+        FirmwareImage image;
+        {
+            OperationProgress progress(this, tr("Считывание ПО"), tr("Считывание ПО из ККТ..."),
+                                       true);
+            const RecordSource records{[this] { return libtillo_read_next_record(handle); },
+                                       [this] { return getParamByteArray(RecordData); }};
+            image = readFirmwareImage(records, progress);
+        }
+        if (image.end == FirmwareImage::Failed) {
+            // The failure of the record is shown, not that of ending the reading.
+            try {
+                throwDriverError();
+            } catch (const DriverException&) {
+                libtillo_end_read_records(handle);
+                throw;
+            }
+        }
+        callMethod(libtillo_end_read_records);
+        if (image.end == FirmwareImage::Complete)
+            saveFirmwareImage(this, image.bytes);
+    });
+}
+
+void TilloMainWindow::on_pbtnOpedDrawer_clicked() {
+    runOperation([this] { callMethod(libtillo_open_drawer); });
+}
+
+void TilloMainWindow::on_pbtnAdvancedOpenDrawer_clicked() {
+    runOperation([this] {
+        libtillo_set_param_int(handle, DrawerPulses, ui->spinDrawerCount->value());
+        libtillo_set_param_int(handle, DrawerOnTime, ui->spinDrawerOnTimeout->value());
+        libtillo_set_param_int(handle, DrawerOffTime, ui->spinDrawerOffTimeout->value());
+        callMethod(libtillo_open_drawer);
+    });
+}
+
+void TilloMainWindow::on_pbtnBeep_clicked() {
+    runOperation([this] { callMethod(libtillo_beep); });
+}
+
+void TilloMainWindow::on_pbtnSound_clicked() {
+    runOperation([this] {
+        libtillo_set_param_int(handle, SoundFrequency, ui->spinSoundFrequency->value());
+        libtillo_set_param_int(handle, SoundDuration, ui->spinSoundDuration->value());
+        callMethod(libtillo_beep);
+    });
+}
+
+// Written straight into the driver's log, without the handle; nothing is shown.
+void TilloMainWindow::on_pbtnWriteLogMessage_clicked() {
+    libtillo_log_write(ui->leLogMessageCategory->text().toStdWString().c_str(),
+                       comboValue(ui->cmbLogMessageLevel),
+                       ui->leLogMessage->text().toStdWString().c_str());
+}
+
+// The external devices are reached through JSON tasks naming the task and the device type.
+Json::Value TilloMainWindow::externalDeviceTask(const char* type) const {
+    Json::Value task(Json::objectValue);
+    task["type"] = type;
+    task["deviceType"] = comboValue(ui->cmbExternalDeviceType);
+    return task;
+}
+
+void TilloMainWindow::on_pbtnExternalDevicePowerOn_clicked() {
+    runOperation([this] { runJsonTask(externalDeviceTask(externalDevicePowerOnTask)); });
+}
+
+void TilloMainWindow::on_pbtnExternalDevicePowerOff_clicked() {
+    runOperation([this] { runJsonTask(externalDeviceTask(externalDevicePowerOffTask)); });
+}
+
+void TilloMainWindow::on_pbtnExternalDeviceSendData_clicked() {
+    runOperation([this] {
+        Json::Value task = externalDeviceTask(externalDeviceWriteTask);
+        task["data"] = ui->leExternalDeviceCommand->text().toStdString();
+        runJsonTask(task);
+    });
+}
+
+void TilloMainWindow::on_pbtnExternalDeviceReadData_clicked() {
+    runOperation([this] {
+        ui->leExternalDeviceAnswer->clear();
+        const Json::Value answer = runJsonTask(externalDeviceTask(externalDeviceReadTask));
+        ui->leExternalDeviceAnswer->setText(
+            QString::fromStdString(answer.get("data", "").asString()));
+    });
 }

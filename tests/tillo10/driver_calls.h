@@ -13,7 +13,7 @@ namespace fixture {
 
 using Method = int (*)(libtillo_handle);
 
-// One input parameter: an int, a bool, a string or a date-time, by the QVariant's type.
+// One input parameter: an int, a double, a bool, a string or a date-time, by the QVariant's type.
 struct Arg {
     int id;
     QVariant value;
@@ -29,6 +29,9 @@ inline void setArg(libtillo_handle h, const Arg& arg) {
     switch (static_cast<QMetaType::Type>(arg.value.type())) {
     case QMetaType::Bool:
         libtillo_set_param_bool(h, arg.id, arg.value.toBool());
+        break;
+    case QMetaType::Double:
+        libtillo_set_param_double(h, arg.id, arg.value.toDouble());
         break;
     case QMetaType::QString:
         libtillo_set_param_str(h, arg.id, arg.value.toString().toStdWString().c_str());

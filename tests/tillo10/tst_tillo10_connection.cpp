@@ -80,6 +80,7 @@ void TestConnection::settingsRoundTrip() {
     settings.insert(QStringLiteral("SerialNumber"), QStringLiteral("00106500000042"));
     settings.insert(QStringLiteral("Reachable"), false);
     settings.insert(QStringLiteral("LibraryPath"), QStringLiteral("C:\\Программы\\tillo_t\\"));
+    settings.insert(QStringLiteral("FactoryNew"), true);
     settings.insert(QStringLiteral("TapeFile"), QStringLiteral("C:\\Лента\\чеки.txt"));
     QCOMPARE(setSettings(first.handle, settings), 0);
 
@@ -98,6 +99,7 @@ void TestConnection::settingsLeftOutKeepDefaults() {
     QCOMPARE(settings.value(QStringLiteral("Model")).toInt(), 57);
     QCOMPARE(settings.value(QStringLiteral("Reachable")).toBool(), true);
     QCOMPARE(settings.value(QStringLiteral("StateFile")).toString(), QString());
+    QCOMPARE(settings.value(QStringLiteral("FactoryNew")).toBool(true), false);
 }
 
 void TestConnection::malformedSettingsAreRefused_data() {
@@ -117,6 +119,8 @@ void TestConnection::malformedSettingsAreRefused_data() {
                                   << "должен состоять из 1-20 цифр";
     QTest::newRow("reachable as text") << "{\"Reachable\": \"yes\"}"
                                        << "«Reachable» должно быть true или false";
+    QTest::newRow("factory-new as text") << "{\"FactoryNew\": \"yes\"}"
+                                         << "«FactoryNew» должно быть true или false";
     QTest::newRow("state file as number") << "{\"StateFile\": 5}"
                                           << "«StateFile» должно быть строкой";
     QTest::newRow("tape file as number") << "{\"TapeFile\": 5}"
@@ -275,9 +279,7 @@ void TestConnection::deviceMethodsFailWhileClosed_data() {
     ROW(flash_firmware, 1);
     ROW(open_drawer, 1);
     ROW(beep, 1);
-    // Utilities that only build data need no connection; not offered yet.
-    ROW(util_form_tlv, 5);
-    ROW(util_form_nomenclature, 5);
+    // The forming utilities build data only and run without a connection (tst_tillo10_receipts).
 #undef ROW
 }
 
@@ -310,9 +312,10 @@ void TestConnection::generalStatus_data() {
     QTest::addColumn<QString>("text"); // read with the string getter
     QTest::newRow("cashier number") << 65588 << "0";
     QTest::newRow("register number") << 65589 << "1";
-    QTest::newRow("fiscalized") << 65591 << "false";
+    // A new register is registered with example data, its registration report document 1.
+    QTest::newRow("fiscalized") << 65591 << "true";
     QTest::newRow("storage found") << 65707 << "true";
-    QTest::newRow("storage fiscalized") << 65662 << "false";
+    QTest::newRow("storage fiscalized") << 65662 << "true";
     QTest::newRow("serial number") << 65559 << "0010650000001";
     QTest::newRow("model code") << 65544 << "57";
     QTest::newRow("model name") << 65603 << "Тилло 10Ф";
@@ -322,7 +325,7 @@ void TestConnection::generalStatus_data() {
     QTest::newRow("shift closed") << 65592 << "0";
     QTest::newRow("shift number") << 65599 << "0";
     QTest::newRow("receipt counter") << 65597 << "0";
-    QTest::newRow("document counter") << 65598 << "0";
+    QTest::newRow("document counter") << 65598 << "1";
     QTest::newRow("no receipt open") << 65545 << "0";
     QTest::newRow("receipt sum") << 65600 << "0";
     QTest::newRow("cover closed") << 65595 << "false";

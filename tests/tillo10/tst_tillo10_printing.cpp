@@ -36,6 +36,13 @@ Call endDocument(bool footer) {
 Call writeSetting(int number, const QString& value) {
     return {libtillo_write_device_setting, {{65650, number}, {65651, value}}};
 }
+// A sale of one position paid in cash, in a shift opened first.
+const Calls sale{
+    {libtillo_open_shift, {}},
+    {libtillo_open_receipt, {{65545, 1}}},
+    {libtillo_registration, {{65631, "Чипсы"}, {65632, 5.5}, {65633, 2.0}, {65569, 1}}},
+    {libtillo_payment, {{65564, 0}, {65565, 20.0}}},
+    {libtillo_close_receipt, {{65564, 0}}}};
 const Call cliche{libtillo_print_cliche, {}};
 const Call lineFeed{libtillo_line_feed, {}};
 const Call beginDocument{libtillo_begin_nonfiscal_document, {}};
@@ -47,11 +54,34 @@ void runAll(Driver& driver, const Calls& calls) {
         QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
 }
 
+// The tape's lines after the `n`-th rule from its end.
+QStringList tapeAfterRule(const QString& tape, int n) {
+    QStringList lines = tape.split(QLatin1Char('\n'));
+    lines.removeLast(); // after the last line break
+    int rule = lines.size();
+    for (int seen = 0; seen < n && rule > 0;)
+        if (lines[--rule].contains(QStringLiteral(" отрезка ")))
+            ++seen;
+    return lines.mid(rule + 1);
+}
+
+// The lines of a document the register laid out itself, as the tape shows them.
+QStringList asOnTape(const QStringList& lines) {
+    QStringList shown;
+    for (QString line : lines) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        shown << line;
+    }
+    return shown;
+}
+
 // The print test every new register carries as its last document.
 const QStringList factoryDocument{"ТЕСТ ПЕЧАТИ", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ",
                                   "abcdefghijklmnopqrstuvwxyz 0123456789", "ТЕСТ ЗАВЕРШЕН"};
 
-const QStringList clicheLines{"ООО «РОМАШКА»", "г. Москва, ул. Лесная, д. 5", "ИНН 7701234567"};
+const QStringList clicheLines{"ООО «Ромашка»", "г. Москва, ул. Примерная, д. 1",
+                              "Магазин «Ромашка»"};
 
 QString makePicture(const QString& folder, const QString& name, int width, int height) {
     const QString path = QDir(folder).filePath(name);
@@ -89,6 +119,10 @@ private slots:
     void failedCommitLeavesTheTape();
     void unwritableTapeFailsTheCall();
     void resetRegisterRemovesTheTape();
+
+    void receiptGoesOnTheTape();
+    void receiptWaitsForPaper();
+    void noNonFiscalDocumentInAReceipt();
 };
 
 // A small session, and the tape as the operator reads it: the cliché, text in each alignment and
@@ -105,9 +139,9 @@ void TestPrinting::tapeOfASession() {
             pictureNumber(1, 1), pictureFile(logo, 2), lineFeed, cut(1), beginDocument,
             text("Длинная строка переносится по словам на следующую", 0, 1), endDocument(true)});
 
-    const QString expected = QStringLiteral("         ООО «РОМАШКА»\n"
-                                            "  г. Москва, ул. Лесная, д. 5\n"
-                                            "         ИНН 7701234567\n"
+    const QString expected = QStringLiteral("         ООО «Ромашка»\n"
+                                            " г. Москва, ул. Примерная, д. 1\n"
+                                            "       Магазин «Ромашка»\n"
                                             "Слева\n"
                                             "           По центру\n"
                                             "                          Справа\n"
@@ -118,9 +152,9 @@ void TestPrinting::tapeOfASession() {
                                             "     [картинка logo.png: 100×50]\n"
                                             "\n"
                                             "----------- отрезка ------------\n"
-                                            "         ООО «РОМАШКА»\n"
-                                            "  г. Москва, ул. Лесная, д. 5\n"
-                                            "         ИНН 7701234567\n"
+                                            "         ООО «Ромашка»\n"
+                                            " г. Москва, ул. Примерная, д. 1\n"
+                                            "       Магазин «Ромашка»\n"
                                             "Длинная строка переносится по\n"
                                             "словам на следующую\n"
                                             "      СПАСИБО ЗА ПОКУПКУ!\n"
@@ -201,17 +235,17 @@ void TestPrinting::printerFaultStopsPrinting_data() {
 
     const QString noPaper = QStringLiteral("Нет бумаги");
     const QString cover = QStringLiteral("Открыта крышка принтера");
-    QTest::newRow("no paper: text") << true << false << text("строка") << 12 << noPaper;
-    QTest::newRow("no paper: barcode") << true << false << barcode(0, "12345670") << 12 << noPaper;
-    QTest::newRow("no paper: picture") << true << false << pictureNumber(1) << 12 << noPaper;
-    QTest::newRow("no paper: cliché") << true << false << cliche << 12 << noPaper;
-    QTest::newRow("no paper: line feed") << true << false << lineFeed << 12 << noPaper;
-    QTest::newRow("no paper: cut") << true << false << cut(1) << 12 << noPaper;
+    QTest::newRow("no paper: text") << true << false << text("строка") << 27 << noPaper;
+    QTest::newRow("no paper: barcode") << true << false << barcode(0, "12345670") << 27 << noPaper;
+    QTest::newRow("no paper: picture") << true << false << pictureNumber(1) << 27 << noPaper;
+    QTest::newRow("no paper: cliché") << true << false << cliche << 27 << noPaper;
+    QTest::newRow("no paper: line feed") << true << false << lineFeed << 27 << noPaper;
+    QTest::newRow("no paper: cut") << true << false << cut(1) << 27 << noPaper;
     QTest::newRow("no paper: opening a document")
-        << true << false << beginDocument << 12 << noPaper;
-    QTest::newRow("cover open: text") << false << true << text("строка") << 13 << cover;
-    QTest::newRow("cover open: cut") << false << true << cut(0) << 13 << cover;
-    QTest::newRow("both: the cover is told") << true << true << text("строка") << 13 << cover;
+        << true << false << beginDocument << 27 << noPaper;
+    QTest::newRow("cover open: text") << false << true << text("строка") << 28 << cover;
+    QTest::newRow("cover open: cut") << false << true << cut(0) << 28 << cover;
+    QTest::newRow("both: the cover is told") << true << true << text("строка") << 28 << cover;
 }
 
 void TestPrinting::printerFaultStopsPrinting() {
@@ -290,9 +324,9 @@ void TestPrinting::refusedCallChangesNothing_data() {
         << "картинка шириной 256 точек с отступом 200 не помещается на ленту шириной 384 точек";
     QTest::newRow("cut type 2") << Calls{cut(2)} << 7 << "65552 = 2";
     QTest::newRow("closing a document none opened")
-        << Calls{endDocument(true)} << 14 << "нефискальный документ не открыт";
+        << Calls{endDocument(true)} << 29 << "нефискальный документ не открыт";
     QTest::newRow("opening a document twice")
-        << Calls{beginDocument, text("в документе"), beginDocument} << 14
+        << Calls{beginDocument, text("в документе"), beginDocument} << 29
         << "нефискальный документ уже открыт";
 }
 
@@ -355,7 +389,7 @@ void TestPrinting::unwritableTapeFailsTheCall() {
     driver.open();
 
     QCOMPARE(run(driver.handle, text("не на ленте")), -1);
-    QCOMPARE(libtillo_error_code(driver.handle), 15);
+    QCOMPARE(libtillo_error_code(driver.handle), 30);
     const QString description = errorDescription(driver.handle);
     QVERIFY2(description.startsWith(QStringLiteral("Ошибка принтера: лента ") +
                                     QDir::toNativeSeparators(folder) + " не записана"),
@@ -389,6 +423,54 @@ void TestPrinting::resetRegisterRemovesTheTape() {
     QCOMPARE(driver.printedLines(), factoryDocument);
     runAll(driver, {text("после сброса")});
     QCOMPARE(driver.tape(), QStringLiteral("после сброса\n"));
+}
+
+// The register's own documents go on the tape too: a receipt, whole, then the automatic cut.
+void TestPrinting::receiptGoesOnTheTape() {
+    Driver driver;
+    driver.open();
+    runAll(driver, sale);
+    const QStringList receipt = driver.printedLines();
+    QVERIFY(receipt.size() > 5);
+    for (const QString& line : receipt)
+        QVERIFY2(line.size() <= 32, qPrintable(line)); // so that the tape shows it on one line
+    const QString tape = driver.tape();
+    QCOMPARE(tapeAfterRule(tape, 2),
+             asOnTape(receipt) + QStringList{"----------- отрезка ------------"});
+    QVERIFY(receipt.join('\n').contains(QStringLiteral("Чипсы")));
+}
+
+// Closed without paper, a receipt is in the FN but not on the tape; "continue print" puts it
+// there once paper is back.
+void TestPrinting::receiptWaitsForPaper() {
+    Driver driver;
+    driver.open();
+    runAll(driver, sale.mid(0, 4));
+    const QString tape = driver.tape();
+    emu::setPaperPresent(false);
+    runAll(driver, {sale.last()});
+    QCOMPARE(driver.tape(), tape);
+    QCOMPARE(run(driver.handle, {libtillo_continue_print, {}}), -1);
+    QCOMPARE(libtillo_error_code(driver.handle), 27);
+    QCOMPARE(driver.tape(), tape);
+
+    emu::setPaperPresent(true);
+    runAll(driver, {{libtillo_continue_print, {}}});
+    QVERIFY(driver.tape().startsWith(tape));
+    QCOMPARE(tapeAfterRule(driver.tape(), 2),
+             asOnTape(driver.printedLines()) + QStringList{"----------- отрезка ------------"});
+    const QString printed = driver.tape();
+    runAll(driver, {{libtillo_continue_print, {}}}); // nothing waits now
+    QCOMPARE(driver.tape(), printed);
+}
+
+void TestPrinting::noNonFiscalDocumentInAReceipt() {
+    Driver driver;
+    driver.open();
+    runAll(driver, sale.mid(0, 2));
+    QCOMPARE(run(driver.handle, beginDocument), -1);
+    QCOMPARE(libtillo_error_code(driver.handle), 18);
+    QCOMPARE(errorDescription(driver.handle), QStringLiteral("Открыт чек - операция невозможна"));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -31,6 +31,13 @@ const Call commitSettings{libtillo_commit_settings, {}};
 const Call reboot{libtillo_device_reboot, {}};
 const Call powerOff{libtillo_device_poweroff, {}};
 
+// The handle's register, made at the next open, leaves the factory unregistered, as a register
+// that can still be initialised does.
+void makeFactoryNew(Driver& driver) {
+    QCOMPARE(libtillo_set_single_setting(driver.handle, L"FactoryNew", L"true"), 0);
+    QCOMPARE(libtillo_apply_single_settings(driver.handle), 0);
+}
+
 void runAll(Driver& driver, const Calls& calls) {
     for (const Call& call : calls)
         QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
@@ -104,7 +111,7 @@ QByteArray closedShiftWithSale(const QJsonObject& fnMembers = {}) {
                      {{"cash", 300.0}}, 1, fnMembers);
 }
 
-const QString oldName = QStringLiteral("ООО «РОМАШКА»");
+const QString oldName = QStringLiteral("ООО «Ромашка»");
 const QString newName = QStringLiteral("ООО «ЛЮТИК»");
 
 } // namespace
@@ -278,11 +285,11 @@ void TestProgramming::printingUsesCommittedSettings() {
                     {libtillo_end_nonfiscal_document, {{65721, true}}},
                     {libtillo_print_cliche, {}}});
     QCOMPARE(driver.printedLines(),
-             QStringList({newName, "г. Москва, ул. Лесная, д. 5", "ИНН 7701234567"}));
+             QStringList({newName, "г. Москва, ул. Примерная, д. 1", "Магазин «Ромашка»"}));
     QVERIFY2(driver.tape().endsWith(QStringLiteral("           Ждем вас\n"
                                                    "          ООО «ЛЮТИК»\n"
-                                                   "  г. Москва, ул. Лесная, д. 5\n"
-                                                   "         ИНН 7701234567\n")),
+                                                   " г. Москва, ул. Примерная, д. 1\n"
+                                                   "       Магазин «Ромашка»\n")),
              qPrintable(driver.tape()));
 }
 
@@ -331,6 +338,7 @@ void TestProgramming::stopDropsTheConnection() {
 
 void TestProgramming::deviceInitialisation() {
     Driver driver;
+    makeFactoryNew(driver);
     driver.open();
     const QDateTime at(QDate(2031, 7, 15), QTime(10, 20, 30), Qt::UTC);
     runAll(driver, {initDevice("0010650000777", at, {{65661, "00:1a:2b:3c:4d:5e"}})});
@@ -370,7 +378,7 @@ void TestProgramming::refusedInitialisationChangesNothing_data() {
     QTest::newRow("no date") << QByteArray() << Call{libtillo_init_device, {{65559, "1"}}} << 6
                              << "65590";
     QTest::newRow("a registered register")
-        << closedShiftWithSale() << initDevice("1", at, {{65683, true}}) << 14
+        << closedShiftWithSale() << initDevice("1", at, {{65683, true}}) << 29
         << "ККТ зарегистрирована";
 }
 
@@ -397,6 +405,7 @@ void TestProgramming::refusedInitialisationChangesNothing() {
 
 void TestProgramming::fullResetClearsTheMemory() {
     Driver driver;
+    makeFactoryNew(driver);
     driver.open();
     runAll(driver, {writeSetting(11, newName), commitSettings, {libtillo_cut, {{65552, 0}}}});
     QCOMPARE(queryCount(driver, 42, 65614, {}), 1); // the factory logo
@@ -502,7 +511,7 @@ void TestProgramming::refusedInState() {
     runAll(driver, {writeSetting(1, "0"), commitSettings});
 
     QCOMPARE(run(driver.handle, call), -1);
-    QCOMPARE(libtillo_error_code(driver.handle), 14);
+    QCOMPARE(libtillo_error_code(driver.handle), 29);
     QCOMPARE(errorDescription(driver.handle),
              QStringLiteral("Операция невозможна в текущем состоянии ККТ: ") + detail);
     QCOMPARE(settingValue(driver, 1), QStringLiteral("0"));

@@ -76,6 +76,7 @@ void TestProperties::dialogEditsSettings() {
             auto* tape = dialog->findChild<QLineEdit*>(QStringLiteral("leTapeFile"));
             tapeShownBefore = tape->placeholderText();
             dialog->findChild<QLineEdit*>(QStringLiteral("leStateFile"))->setText(otherStateFile);
+            dialog->findChild<QCheckBox*>(QStringLiteral("cbFactoryNew"))->setChecked(true);
             tapeShownAfterStateChange = tape->placeholderText();
             tape->setText(tapeFile);
         },
@@ -93,6 +94,7 @@ void TestProperties::dialogEditsSettings() {
         QCOMPARE(after.value(QStringLiteral("SerialNumber")).toString(), QStringLiteral("987654"));
         QCOMPARE(after.value(QStringLiteral("Reachable")).toBool(true), false);
         QCOMPARE(after.value(QStringLiteral("StateFile")).toString(), otherStateFile);
+        QCOMPARE(after.value(QStringLiteral("FactoryNew")).toBool(), true);
         QCOMPARE(after.value(QStringLiteral("TapeFile")).toString(), tapeFile);
         QCOMPARE(after.value(QStringLiteral("LogFile")), before.value(QStringLiteral("LogFile")));
         QCOMPARE(libtillo_is_opened(driver.handle), 0);

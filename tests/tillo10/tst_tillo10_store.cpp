@@ -4,9 +4,11 @@
 #include "api/errors.h"
 #include "register/counters.h"
 #include "register/fiscal_storage.h"
+#include "register/device_state.h"
 #include "register/printout.h"
+#include "register/sale/receipt_operations.h"
+#include "register/printing/tape.h"
 #include "register/shift.h"
-#include "register/tape.h"
 #include "store/register_file.h"
 #include "store/schema.h"
 
@@ -56,6 +58,7 @@ private slots:
     void documentsMoveCountersAndShift();
     void tapeAppendIsTakenBackWhenUndone_data();
     void tapeAppendIsTakenBackWhenUndone();
+    void previousSchemaIsBroughtUpToDateAndSells();
 };
 
 void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
@@ -169,6 +172,41 @@ void TestStore::tapeAppendIsTakenBackWhenUndone() {
     append.undo();
     QCOMPARE(QFile::exists(tape), !before.isEmpty());
     QCOMPARE(readFile(tape), before);
+}
+
+// A register kept by an earlier version (schema 1: no receipt tables, no cashier, no printer or
+// device settings) is brought up to date when it opens, and sells.
+void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1")})
+        ->exec("DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
+               "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
+               "ALTER TABLE device DROP COLUMN cashier_name; "
+               "ALTER TABLE device DROP COLUMN cashier_vatin; "
+               "ALTER TABLE device DROP COLUMN last_document_printed; "
+               "DROP TABLE printer_state; DROP TABLE tape_queue; DROP TABLE device_settings; "
+               "DROP TABLE pending_settings; "
+               "PRAGMA user_version = 1");
+
+    auto db = store::openRegister(path);
+    QCOMPARE(db->userVersion(), store::latestSchemaVersion());
+    store::Transaction transaction(*db, store::Transaction::Write);
+    const Operation op{*db, {2030, 1, 1, 12, 0, 0}};
+    ReceiptOpening income;
+    income.type = 1;
+    openReceipt(op, income);
+    PositionInput bread;
+    bread.name = QStringLiteral("Хлеб");
+    bread.price = 40;
+    bread.quantity = 1;
+    registerPosition(op, bread);
+    QCOMPARE(pay(op, 0, 50).change, 1000);
+    closeReceipt(op, 0);
+    transaction.commit();
+    QCOMPARE(FnArchive(*db).lastNumber(), 3); // registration, shift opening, receipt
+    QCOMPARE(loadDevice(*db).cashierName, QString());
+    QVERIFY(loadDevice(*db).lastDocumentPrinted);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

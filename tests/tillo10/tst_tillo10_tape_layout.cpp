@@ -1,6 +1,6 @@
 // How the printer lays out what it prints on a text tape: alignment, wrapping, double width and
 // spacing of text; placeholders that give way to the line's width; line feeds and cut rules.
-#include "register/tape_layout.h"
+#include "register/printing/tape_layout.h"
 
 #include <QTest>
 

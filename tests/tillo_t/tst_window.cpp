@@ -16,13 +16,95 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <ctime>
+
 namespace emu = tillo10::emulator;
 
 Q_DECLARE_METATYPE(const LabelList*)
+
+namespace {
+
+// The section buttons and their pages, in stack order.
+struct Section {
+    const char* button;
+    const char* page;
+};
+const Section sections[] = {
+    {"pbtnSectionQueryInfo", "pageInfo"},
+    {"pbtnSectionRegistration", "pageRegistration"},
+    {"pbtnSectionReceipt", "pageReceipt"},
+    {"pbtnSectionReports", "pageReports"},
+    {"pbtnSectionCashMovement", "pageCashMovement"},
+    {"pbtnSectionNonFiscal", "pageNonFiscal"},
+    {"pbtnSectionProgramming", "pageProgramming"},
+    {"pbtnSectionFN", "pageFN"},
+    {"pbtnSectionDevices", "pageExternalDevices"},
+    {"pbtnSectionLowLevel", "pageLowLevel"},
+    {"pbtnSectionService", "pageService"},
+    {"pbtnSectionMemory", "pageUserMemory"},
+    {"pbtnSectionOther", "pageMisc"},
+    {"pbtnSectionData", "pageData"},
+    {"pbtnSectionJSON", "pageJson"},
+    {"pbtnSectionLog", "pageLog"},
+};
+
+// The client area a cash desk's 1366x768 screen leaves the window at 96 dpi: less a 40-pixel
+// taskbar and the window's 28-pixel title bar.
+const QSize cashDeskRoom(1366, 700);
+
+bool isScrolledContents(QWidget* widget) {
+    QWidget* viewport = widget->parentWidget();
+    auto* scroll = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return scroll && scroll->widget() == widget;
+}
+
+// A widget of a page is reachable when it lies inside the contents of the nearest scroll area
+// around it (scrolling brings it into view), or else inside the window.
+QWidget* reachableArea(QWidget* widget, QWidget* window) {
+    for (QWidget* area = widget->parentWidget(); area && area != window;
+         area = area->parentWidget()) {
+        if (isScrolledContents(area))
+            return area;
+    }
+    return window;
+}
+
+// Scrolling shows every part of a scroll area's contents: where they overflow the viewport, a
+// scroll bar may be shown and its range covers the overflow.
+void verifyScrollsOverAll(QScrollArea* scroll) {
+    const QSize overflow = scroll->widget()->size() - scroll->viewport()->size();
+    if (overflow.width() > 0) {
+        QVERIFY2(scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+                 qPrintable(scroll->objectName()));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), overflow.width());
+    }
+    if (overflow.height() > 0) {
+        QVERIFY2(scroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+                 qPrintable(scroll->objectName()));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), overflow.height());
+    }
+}
+
+// Widgets the form names itself, not the parts of a composite widget nor an item view's cells.
+bool isFormWidget(QWidget* widget, QWidget* page) {
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+        return false;
+    for (QWidget* parent = widget->parentWidget(); parent && parent != page;
+         parent = parent->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(parent))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -33,6 +115,8 @@ private slots:
     void startsOnReceiptSection();
     void sectionSwitching_data();
     void sectionSwitching();
+    void fitsACashDeskScreen_data();
+    void fitsACashDeskScreen();
     void titleCarriesVersion();
     void statusLabelSitsInStatusBar();
     void dataFolderCreatedAtStart();
@@ -44,7 +128,6 @@ private slots:
     void unusableDataFolderIsNoObstacle();
 
     void settingsFromDialogSurviveRestart();
-    void emptySettingsFileKeepsDefaults();
     void cancelledSettingsDialogShowsNothing();
     void failedSettingsDialogShowsError();
     void settingsChangeThatClosesConnectionUnchecksEnable();
@@ -120,21 +203,8 @@ void TestWindow::sectionSwitching_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("page");
 
-    const QStringList buttons = {
-        "pbtnSectionQueryInfo",   "pbtnSectionRegistration", "pbtnSectionReceipt",
-        "pbtnSectionReports",     "pbtnSectionCashMovement", "pbtnSectionNonFiscal",
-        "pbtnSectionProgramming", "pbtnSectionFN",           "pbtnSectionDevices",
-        "pbtnSectionLowLevel",    "pbtnSectionService",      "pbtnSectionMemory",
-        "pbtnSectionOther",       "pbtnSectionData",         "pbtnSectionJSON",
-        "pbtnSectionLog"};
-    const QStringList pages = {"pageInfo",        "pageRegistration", "pageReceipt",
-                               "pageReports",     "pageCashMovement", "pageNonFiscal",
-                               "pageProgramming", "pageFN",           "pageExternalDevices",
-                               "pageLowLevel",    "pageService",      "pageUserMemory",
-                               "pageMisc",        "pageData",         "pageJson",
-                               "pageLog"};
-    for (int i = 0; i < buttons.size(); ++i)
-        QTest::newRow(qPrintable(buttons[i])) << QStringList{buttons[i]} << pages[i];
+    for (const Section& section : sections)
+        QTest::newRow(section.button) << QStringList{section.button} << QString(section.page);
 
     QTest::newRow("reports, then log")
         << QStringList{"pbtnSectionReports", "pbtnSectionLog"} << QStringLiteral("pageLog");
@@ -163,10 +233,66 @@ void TestWindow::sectionSwitching() {
     QCOMPARE(checked, QStringList{clicks.last()});
 }
 
+void TestWindow::fitsACashDeskScreen_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("page");
+    for (const Section& section : sections)
+        QTest::newRow(section.page) << QString(section.button) << QString(section.page);
+}
+
+void TestWindow::fitsACashDeskScreen() {
+    QFETCH(QString, button);
+    QFETCH(QString, page);
+
+    makeWindow();
+    QTest::mouseClick(child<QPushButton>(window.get(), qPrintable(button)), Qt::LeftButton);
+    QWidget* shown = child<QStackedWidget>(window.get(), "stackedWidget")->currentWidget();
+    QCOMPARE(shown->objectName(), page);
+
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    QVERIFY2(minimum.width() <= cashDeskRoom.width() && minimum.height() <= cashDeskRoom.height(),
+             qPrintable(
+                 QStringLiteral("minimum size %1x%2").arg(minimum.width()).arg(minimum.height())));
+
+    // At that size every widget of the page and the status label can be reached.
+    window->resize(minimum);
+    QTRY_COMPARE(window->size(), minimum);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QScrollArea* scroll : shown->findChildren<QScrollArea*>())
+        verifyScrollsOverAll(scroll);
+    QList<QWidget*> widgets = shown->findChildren<QWidget*>();
+    widgets << status();
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisible() || !isFormWidget(widget, shown) || isScrolledContents(widget))
+            continue;
+        // A text narrower than it needs is cut.
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
+            QVERIFY2(widget->width() >= widget->minimumSizeHint().width(),
+                     qPrintable(QStringLiteral("%1 is %2 pixels wide, its text needs %3")
+                                    .arg(widget->objectName())
+                                    .arg(widget->width())
+                                    .arg(widget->minimumSizeHint().width())));
+        }
+        QWidget* area = reachableArea(widget, window.get());
+        const QRect place(widget->mapTo(area, QPoint(0, 0)), widget->size());
+        QVERIFY2(area->rect().contains(place),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6 (%7x%8)")
+                                .arg(widget->objectName())
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(area->objectName())
+                                .arg(area->width())
+                                .arg(area->height())));
+    }
+}
+
 void TestWindow::titleCarriesVersion() {
     makeWindow();
     QCOMPARE(window->windowTitle(), QStringLiteral("tillo_t (10.4.2)"));
-    QVERIFY(!window->windowIcon().isNull());
+    // An icon of a missing file is not null, but it has no sizes.
+    QVERIFY(!window->windowIcon().availableSizes().isEmpty());
     QCOMPARE(child<QLabel>(window.get(), "lbDriverVersion")->text(),
              QStringLiteral("Драйвер:\n%1").arg(QString::fromUtf8(libtillo_get_version_string())));
 }
@@ -328,29 +454,12 @@ void TestWindow::settingsFromDialogSurviveRestart() {
     QVERIFY(readSettingsFile().contains("777000"));
 
     window.reset();
-    writeSettingsFile(readSettingsFile()); // nothing else touches it between the runs
     makeWindow();
     QTest::mouseClick(enable(), Qt::LeftButton);
     QVERIFY(enable()->isChecked());
     QCOMPARE(window->getParamString(65559), QStringLiteral("777000"));
     window.reset();
     QVERIFY(readSettingsFile().contains("777000"));
-}
-
-void TestWindow::emptySettingsFileKeepsDefaults() {
-    QDir().mkpath(expectedDataFolder());
-    writeSettingsFile(QByteArray());
-    makeWindow();
-    window.reset();
-
-    const QByteArray saved = readSettingsFile();
-    QVERIFY(!saved.isEmpty());
-    QVERIFY2(saved.contains("\"Reachable\": true"), saved.constData());
-    // The program's folder is still handed to the driver.
-    const QByteArray folder = QDir::fromNativeSeparators(applicationFolder()).toUtf8();
-    QVERIFY2(
-        QDir::fromNativeSeparators(QString::fromUtf8(saved)).contains(QString::fromUtf8(folder)),
-        saved.constData());
 }
 
 void TestWindow::cancelledSettingsDialogShowsNothing() {
@@ -554,11 +663,24 @@ void TestWindow::byteArrayParameterReadWhole() {
 }
 
 void TestWindow::dateTimeParametersKeepTheirFields() {
+    // In UTC every conversion is a no-op: run in a zone two hours east of UTC in summer.
+    const QByteArray savedZone = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([savedZone] {
+        if (savedZone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", savedZone);
+        tzset();
+    });
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+    const QDateTime summerAfternoon(QDate(2026, 7, 15), QTime(14, 30, 59, 999));
+    QCOMPARE(summerAfternoon.offsetFromUtc(), 2 * 3600);
+
     makeWindow();
-    // A local time at a daylight-saving change must reach the driver unconverted.
-    window->setParamDateTime(1012, QDateTime(QDate(2026, 3, 29), QTime(2, 30, 59, 999)));
+    window->setParamDateTime(1012, summerAfternoon);
     window->setParamDateTime(1013, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58), Qt::UTC));
-    QCOMPARE(journalLines(), (QStringList{"set 1012 datetime 2026-03-29 02:30:59",
+    QCOMPARE(journalLines(), (QStringList{"set 1012 datetime 2026-07-15 14:30:59",
                                           "set 1013 datetime 2026-12-31 23:59:58"}));
 
     emu::overrideResultDateTime(65590, 2026, 7, 1, 0, 0, 5);

@@ -1,5 +1,6 @@
 // The by-name wiring of the main window: every slot named on_<object>_<signal> reaches an object
-// of the form and one of its signals, and building the window warns about no unmatched slot.
+// of the form and one of its signals, building the window warns about no unmatched slot, and every
+// push button of the window has its clicked slot.
 #include "testenvironment.h"
 
 #include "windowfixture.h"
@@ -45,8 +46,7 @@ private slots:
     void buildingWarnsAboutNoUnmatchedSlot();
     void everyByNameSlotHasItsObjectAndSignal();
     void everySectionButtonHasItsSlot();
-    void everyButtonOfAreaHasItsSlot_data();
-    void everyButtonOfAreaHasItsSlot();
+    void everyPushButtonHasItsSlot();
 };
 
 void TestWiring::buildingWarnsAboutNoUnmatchedSlot() {
@@ -97,37 +97,21 @@ void TestWiring::everySectionButtonHasItsSlot() {
     QVERIFY(withSlot.contains(QStringLiteral("cbEnable")));
 }
 
-void TestWiring::everyButtonOfAreaHasItsSlot_data() {
-    QTest::addColumn<QString>("area");
-    QTest::addColumn<int>("buttons");
-
-    QTest::newRow("receipt page") << "pageReceipt" << 14;
-    QTest::newRow("cash movement page") << "pageCashMovement" << 2;
-    QTest::newRow("reports page") << "pageReports" << 1;
-    QTest::newRow("device panel") << "frame" << 4;
-    QTest::newRow("printing page") << "pageNonFiscal" << 8;
-    QTest::newRow("tape group of the other page") << "groupMiscTape" << 2;
-    QTest::newRow("settings group of the programming page") << "groupProgrammingSettings" << 6;
-    QTest::newRow("clock group of the service page") << "groupServiceClock" << 3;
-    QTest::newRow("initialisation group of the service page") << "groupServiceInit" << 1;
-    QTest::newRow("resets group of the service page") << "groupServiceResets" << 5;
-}
-
-void TestWiring::everyButtonOfAreaHasItsSlot() {
-    QFETCH(QString, area);
-    QFETCH(int, buttons);
-
+void TestWiring::everyPushButtonHasItsSlot() {
     TilloMainWindow window;
     QStringList withSlot;
     for (const ByNameSlot& entry : byNameSlots(&TilloMainWindow::staticMetaObject)) {
         if (entry.signal == QLatin1String("clicked"))
             withSlot << entry.object;
     }
-    const QList<QPushButton*> found =
-        child(&window, qPrintable(area))->findChildren<QPushButton*>();
-    QCOMPARE(found.size(), buttons);
-    for (QPushButton* button : found)
-        QVERIFY2(withSlot.contains(button->objectName()), qPrintable(button->objectName()));
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    QVERIFY(buttons.size() > 100);
+    QStringList without;
+    for (QPushButton* button : buttons) {
+        if (!withSlot.contains(button->objectName()))
+            without << button->objectName();
+    }
+    QVERIFY2(without.isEmpty(), qPrintable(without.join(QLatin1String(", "))));
 }
 
 TILLO_T_TEST_MAIN(TestWiring)

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +156,10 @@ private slots:
     void failingQueryShowsTheErrorAndNoText_data();
     void failingQueryShowsTheErrorAndNoText();
     void everyOfferedQueryIsAnsweredByAFreshRegister();
+    void clockReadingThatIsNoDateTimeShowsNoText_data();
+    void clockReadingThatIsNoDateTimeShowsNoText();
+    void paddedColumnsLineUp_data();
+    void paddedColumnsLineUp();
 
     void recordsTypeShowsItsTable();
     void readingLinesTwiceReplacesTheRows();
@@ -273,9 +279,9 @@ void QueryPagesTest::deviceQuery_data() {
     const QString status = "Номер кассира: 0\n"
                            "Номер ККТ: 1\n"
                            "Дата и время в ККТ: 2026.12.13 12:00:00\n"
-                           "ККТ не фискализирована\n"
+                           "ККТ фискализирована\n"
                            "ФН найден\n"
-                           "ФН не фискализирован\n"
+                           "ФН фискализирован\n"
                            "Заводской номер: 0010650000001\n"
                            "Код модели: 57\n"
                            "Название ККТ: Тилло 10Ф\n"
@@ -285,7 +291,7 @@ void QueryPagesTest::deviceQuery_data() {
                            "Смена закрыта\n"
                            "Номер смены: 0\n"
                            "Значение внутреннего счетчика чеков: 0\n"
-                           "Значение внутреннего счетчика документов: 0\n"
+                           "Значение внутреннего счетчика документов: 1\n"
                            "Чек закрыт\n"
                            "Сумма чека: 0.00\n"
                            "Крышка закрыта\n"
@@ -297,6 +303,7 @@ void QueryPagesTest::deviceQuery_data() {
                            "Ошибка отрезчика: нет\n"
                            "Перегрев ТПГ: нет\n"
                            "Блокировка ККТ: нет";
+    // A new register is registered (its registration report is document 1) and can sell at once.
     QTest::newRow("0 general status of a fresh register")
         << 0 << Overrides{{65590, noon}} << "65587=0 query_data" << status;
     QString troubled = status;
@@ -336,7 +343,7 @@ void QueryPagesTest::deviceQuery_data() {
     QTest::newRow("15 receipt state")
         << 15 << Overrides{{65567, 0.5}} << "65587=15 query_data"
         << "Чек закрыт\nЗначение внутреннего счетчика чеков: 0\n"
-           "Значение внутреннего счетчика документов: 0\nСумма чека: 0.00\n"
+           "Значение внутреннего счетчика документов: 1\nСумма чека: 0.00\n"
            "Неоплаченный остаток: 0.00\nСдача: 0.50";
     QTest::newRow("16 serial number") << 16 << Overrides{} << "65587=16 query_data"
                                       << "Заводской номер: 0010650000001";
@@ -443,7 +450,7 @@ void QueryPagesTest::fnQuery_data() {
     QTest::newRow("0 registration attribute in every form")
         << true << 0 << Overrides{} << first + "65622=0 65623=1209 fn_query_data"
         << "Строка:        110\nЦелое:         110\nДробное:       110\nЛогическое:    1\n"
-           "Дата и время:  1970.01.01 00:01:50\nМассив байтов: [6E 00 00 00]";
+           "Дата и время:  1970.01.01 00:01:50\nМассив байтов: [6E]";
     QTest::newRow("1 exchange status, three documents unsent")
         << true << 1 << Overrides{} << first + "65622=1 fn_query_data"
         << "Статус информационного обмена с ОФД:\n"
@@ -458,7 +465,7 @@ void QueryPagesTest::fnQuery_data() {
            "Непереданных документов:                            3\n"
            "Номер первого непереданного документа:              2\n"
            "Дата и время первого непереданного документа:       2026.03.02 09:00:00";
-    QTest::newRow("2 FN of a fresh register, before activation")
+    QTest::newRow("2 FN of an unregistered register, before activation")
         << false << 2 << Overrides{} << first + "65622=2 fn_query_data"
         << "Серийный номер:                         9999078900004312\n"
            "Версия:                                 fn v 1.2.13 debug\n"
@@ -576,8 +583,8 @@ void QueryPagesTest::fnQuery() {
     QFETCH(QString, calls);
     QFETCH(QString, text);
 
-    if (registered)
-        loadRegister(registeredRegister());
+    // An unregistered register: a state file that leaves everything at the factory's values.
+    loadRegister(registered ? registeredRegister() : QJsonObject());
     applyOverrides(overrides);
     selectComboValue(widget<QComboBox>("cmbFNDataType"), type);
     click("pbtnQueryFNDataType");
@@ -610,11 +617,11 @@ void QueryPagesTest::failingQueryShowsTheErrorAndNoText_data() {
         << "teFNDataInfo"
         << "fn_query_data" << true << 2 << "65622=7 fn_query_data"
         << "[42] Нет бумаги";
-    QTest::newRow("OFD receipt of a document the FN does not hold")
+    QTest::newRow("OFD receipt of a document the OFD has not acknowledged")
         << "pbtnQueryFNDataType"
         << "teFNDataInfo"
         << "" << true << 12 << "65622=7 fn_query_data 65622=12 65598=1 fn_query_data"
-        << "[7] Некорректное значение параметра: документ 1 отсутствует в ФН";
+        << "[7] Некорректное значение параметра: квитанция ОФД на документ 1 не получена";
 }
 
 void QueryPagesTest::failingQueryShowsTheErrorAndNoText() {
@@ -664,6 +671,78 @@ void QueryPagesTest::everyOfferedQueryIsAnsweredByAFreshRegister() {
     }
 }
 
+void QueryPagesTest::clockReadingThatIsNoDateTimeShowsNoText_data() {
+    QTest::addColumn<QVector<int>>("fields"); // year, month, day, hour, minute, second
+    QTest::addColumn<QString>("text");
+
+    const QString prefix = QStringLiteral("Дата и время в ККТ: ");
+    QTest::newRow("an ordinary reading")
+        << QVector<int>{2026, 3, 1, 23, 59, 59} << prefix + QStringLiteral("2026.03.01 23:59:59");
+    QTest::newRow("the epoch: no date")
+        << QVector<int>{1970, 1, 1, 0, 0, 0} << prefix + QStringLiteral("<не определено>");
+    QTest::newRow("valid date, 25:61:00") << QVector<int>{2026, 3, 1, 25, 61, 0} << prefix;
+    QTest::newRow("valid date, 24:00:00") << QVector<int>{2026, 3, 1, 24, 0, 0} << prefix;
+    QTest::newRow("valid date, second 60") << QVector<int>{2026, 3, 1, 12, 0, 60} << prefix;
+    QTest::newRow("valid date, negative minute") << QVector<int>{2026, 3, 1, 12, -1, 0} << prefix;
+    QTest::newRow("February 30 at noon") << QVector<int>{2026, 2, 30, 12, 0, 0} << prefix;
+    QTest::newRow("year 0") << QVector<int>{0, 1, 1, 0, 0, 0} << prefix;
+}
+
+void QueryPagesTest::clockReadingThatIsNoDateTimeShowsNoText() {
+    QFETCH(QVector<int>, fields);
+    QFETCH(QString, text);
+
+    emu::overrideResultDateTime(65590, fields[0], fields[1], fields[2], fields[3], fields[4],
+                                fields[5]);
+    selectComboValue(widget<QComboBox>("cmbQueryDeviceType"), 13);
+    click("pbtnQueryDeviceInfo");
+
+    QCOMPARE(status()->text(), QString());
+    QCOMPARE(widget<QPlainTextEdit>("teInfo")->toPlainText(), text);
+}
+
+void QueryPagesTest::paddedColumnsLineUp_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("textArea");
+
+    QTest::newRow("device self-test") << "cmbQueryDeviceType"
+                                      << "pbtnQueryDeviceInfo" << 34 << "teInfo";
+    QTest::newRow("Ethernet configuration") << "cmbQueryDeviceType"
+                                            << "pbtnQueryDeviceInfo" << 43 << "teInfo";
+    QTest::newRow("FN shift information") << "cmbFNDataType"
+                                          << "pbtnQueryFNDataType" << 6 << "teFNDataInfo";
+}
+
+// The answers pad their labels with blanks so that the values start in one column: they do on
+// screen only in a font whose every character has the same width.
+void QueryPagesTest::paddedColumnsLineUp() {
+    QFETCH(QString, combo);
+    QFETCH(QString, button);
+    QFETCH(int, type);
+    QFETCH(QString, textArea);
+
+    selectComboValue(widget<QComboBox>(qPrintable(combo)), type);
+    click(qPrintable(button));
+    QCOMPARE(status()->text(), QString());
+
+    const auto* area = widget<QPlainTextEdit>(qPrintable(textArea));
+    const QStringList lines = area->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 1);
+    const QFontMetrics metrics(area->font());
+    QMap<int, QStringList> valueColumns; // where each line's value starts, in pixels
+    for (const QString& line : lines) {
+        int start = line.indexOf(QLatin1Char(':')) + 1;
+        while (start < line.size() && line[start] == QLatin1Char(' '))
+            ++start;
+        valueColumns[metrics.horizontalAdvance(line.left(start))] << line;
+    }
+    QVERIFY2(valueColumns.size() == 1, qPrintable(QStringLiteral("values start in %1 columns in %2")
+                                                      .arg(valueColumns.size())
+                                                      .arg(QFontInfo(area->font()).family())));
+}
+
 // --- Records ----------------------------------------------------------------------------------
 
 void QueryPagesTest::recordsTypeShowsItsTable() {
@@ -704,12 +783,13 @@ void QueryPagesTest::readingDocumentTags() {
     QCOMPARE(journalText(), QString("65668=1 65598=3 begin_read_records") +
                                 QString(" read_next_record").repeated(4) + " end_read_records");
     QCOMPARE(widget<QLabel>("lbFNDocumentType")->text(), QStringLiteral("Кассовый чек"));
-    // 1020 as a little-endian 4-byte number of the rounded sum, 1054 likewise, 1008 as UTF-8.
-    QCOMPARE(widget<QLabel>("lbFNDocumentSize")->text(), QStringLiteral("Размер - 26 б."));
+    // 1020 in kopecks as a little-endian number of variable length, 1054 as one byte, 1008 as
+    // UTF-8.
+    QCOMPARE(widget<QLabel>("lbFNDocumentSize")->text(), QStringLiteral("Размер - 21 б."));
     auto* table = widget<QTableWidget>("tbDocumentTLVS");
     QCOMPARE(table->rowCount(), 3);
-    QCOMPARE(row(table, 0), QStringList({"1020", "97 00 00 00"}));
-    QCOMPARE(row(table, 1), QStringList({"1054", "01 00 00 00"}));
+    QCOMPARE(row(table, 0), QStringList({"1020", "CA 3A"}));
+    QCOMPARE(row(table, 1), QStringList({"1054", "01"}));
     QCOMPARE(row(table, 2), QStringList({"1008", "61 40 62 2E 72 75"}));
 }
 

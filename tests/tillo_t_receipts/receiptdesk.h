@@ -194,9 +194,14 @@ private:
     bool exposed_ = false;
 };
 
-// Fresh register, journal, prompts and faults for the next test.
+// Fresh register, journal, prompts and faults for the next test. The reset reaches the registers
+// that live handles name: a handle of its own, on the default settings the window uses too, puts
+// the window's register among them while no window is open.
 inline void resetEmulatedRegister() {
+    libtillo_handle handle = nullptr;
+    libtillo_create(&handle);
     tillo10::emulator::resetRegister();
+    libtillo_destroy(&handle);
     tillo10::emulator::clearJournal();
     PromptSeam::reset();
 }

@@ -240,7 +240,7 @@ void resetRegister() {
             continue;
         try {
             store::Transaction transaction(*device->db, store::Transaction::Write);
-            resetToFactoryState(*device->db);
+            resetToNewRegister(*device->db, device->settings.newRegister());
             transaction.commit();
             reset.insert(device->db->path());
         } catch (const std::exception&) {
@@ -253,7 +253,7 @@ void resetRegister() {
         if (device->opened() || !reset.insert(path).second)
             continue;
         try {
-            store::replaceWithFactoryRegister(path);
+            store::replaceWithNewRegister(path, device->settings.newRegister());
         } catch (const std::exception&) {
             // A state file that cannot be written shows at the next open.
         }

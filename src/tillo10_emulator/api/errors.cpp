@@ -28,6 +28,36 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Окно свойств недоступно: приложение Qt не запущено");
     case InternalError:
         return QStringLiteral("Внутренняя ошибка драйвера");
+    case NotRegistered:
+        return QStringLiteral("ККТ не зарегистрирована");
+    case ShiftAlreadyOpen:
+        return QStringLiteral("Смена уже открыта");
+    case ShiftExpired:
+        return QStringLiteral("Смена превысила 24 часа");
+    case ShiftClosed:
+        return QStringLiteral("Смена не открыта");
+    case ReceiptAlreadyOpen:
+        return QStringLiteral("Чек уже открыт");
+    case ReceiptNotOpen:
+        return QStringLiteral("Чек не открыт");
+    case ReceiptOpen:
+        return QStringLiteral("Открыт чек - операция невозможна");
+    case InvalidSum:
+        return QStringLiteral("Неверная сумма");
+    case InvalidQuantity:
+        return QStringLiteral("Неверное количество");
+    case InvalidPrice:
+        return QStringLiteral("Неверная цена");
+    case ReceiptNotPaid:
+        return QStringLiteral("Чек оплачен не полностью");
+    case NotEnoughCash:
+        return QStringLiteral("Недостаточно наличных в денежном ящике");
+    case NonCashOverpaid:
+        return QStringLiteral("Безналичная оплата превышает сумму чека");
+    case PaymentStarted:
+        return QStringLiteral("Оплата чека уже начата");
+    case EmptyReceipt:
+        return QStringLiteral("Чек не содержит позиций");
     case NoPaper:
         return QStringLiteral("Нет бумаги");
     case CoverOpened:

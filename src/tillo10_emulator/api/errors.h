@@ -21,10 +21,27 @@ enum ErrorCode : int {
     NewerState = 9,       // the register's file was written by a newer version of the library
     NoApplication = 10,   // the properties dialog needs a running Qt application
     InternalError = 11,   // anything unexpected inside the library
-    NoPaper = 12,         // the printer is out of paper
-    CoverOpened = 13,     // the printer's cover is open
-    WrongState = 14,      // the register's state does not allow the operation now
-    PrinterFailure = 15,  // what was printed could not be put on the tape
+
+    // The register refuses an operation in its present state, as a register does.
+    NotRegistered = 12,      // a fiscal operation on a register not registered yet
+    ShiftAlreadyOpen = 13,   // opening a shift that is open
+    ShiftExpired = 14,       // the open shift is older than 24 hours: it must be closed first
+    ShiftClosed = 15,        // an operation that needs the open shift while none is open
+    ReceiptAlreadyOpen = 16, // opening a receipt while one is open
+    ReceiptNotOpen = 17,     // a receipt operation while no receipt is open
+    ReceiptOpen = 18,        // an operation a register does not do while a receipt is open
+    InvalidSum = 19,         // a sum, total or amount the register does not accept
+    InvalidQuantity = 20,    // a position quantity of zero or less
+    InvalidPrice = 21,       // a negative position price
+    ReceiptNotPaid = 22,     // closing a receipt with a remainder left to pay
+    NotEnoughCash = 23,      // taking more cash out of the drawer than it holds
+    NonCashOverpaid = 24,    // non-cash payments above the receipt's sum (only cash gives change)
+    PaymentStarted = 25,     // changing a receipt's positions or total after its payment began
+    EmptyReceipt = 26,       // paying, totalling or closing a receipt without positions
+    NoPaper = 27,            // printing without paper
+    CoverOpened = 28,        // printing with the printer's cover open
+    WrongState = 29,         // an operation the register's present state does not allow
+    PrinterFailure = 30,     // what was printed could not be put on the tape
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

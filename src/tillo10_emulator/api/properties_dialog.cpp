@@ -22,6 +22,7 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
       leSerialNumber_(new QLineEdit(settings.serialNumber, this)),
       cbReachable_(new QCheckBox(QStringLiteral("ККТ на связи"), this)),
       leStateFile_(new QLineEdit(settings.stateFile, this)),
+      cbFactoryNew_(new QCheckBox(QStringLiteral("Новая ККТ - с завода, без регистрации"), this)),
       leTapeFile_(new QLineEdit(settings.tapeFile, this)) {
     setWindowTitle(QStringLiteral("Свойства драйвера ККТ (эмулятор)"));
     setObjectName(QStringLiteral("tillo10PropertiesDialog"));
@@ -38,6 +39,12 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
     cbReachable_->setChecked(settings.reachable);
     leStateFile_->setObjectName(QStringLiteral("leStateFile"));
     leStateFile_->setPlaceholderText(QDir::toNativeSeparators(Settings().effectiveStateFile()));
+
+    cbFactoryNew_->setObjectName(QStringLiteral("cbFactoryNew"));
+    cbFactoryNew_->setChecked(settings.factoryNew);
+    cbFactoryNew_->setToolTip(
+        QStringLiteral("Для нового файла состояния ККТ: без отметки новая ККТ уже "
+                       "зарегистрирована (пример организации) и сразу может продавать"));
 
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("pbtnChooseStateFile"));
@@ -71,6 +78,7 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
     form->addRow(QStringLiteral("Заводской номер:"), leSerialNumber_);
     form->addRow(QString(), cbReachable_);
     form->addRow(QStringLiteral("Файл состояния ККТ:"), stateFileRow);
+    form->addRow(QString(), cbFactoryNew_);
     form->addRow(QStringLiteral("Лента принтера (текстовый файл):"), tapeFileRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -91,6 +99,7 @@ Settings PropertiesDialog::settings() const {
     s.serialNumber = leSerialNumber_->text();
     s.reachable = cbReachable_->isChecked();
     s.stateFile = QDir::fromNativeSeparators(leStateFile_->text().trimmed());
+    s.factoryNew = cbFactoryNew_->isChecked();
     s.tapeFile = QDir::fromNativeSeparators(leTapeFile_->text().trimmed());
     return s;
 }

@@ -29,6 +29,7 @@ private:
     QLineEdit* leSerialNumber_;
     QCheckBox* cbReachable_;
     QLineEdit* leStateFile_;
+    QCheckBox* cbFactoryNew_;
     QLineEdit* leTapeFile_;
 };
 

@@ -19,11 +19,12 @@ const QString ReachableKey = QStringLiteral("Reachable");
 const QString StateFileKey = QStringLiteral("StateFile");
 const QString LogFileKey = QStringLiteral("LogFile");
 const QString LibraryPathKey = QStringLiteral("LibraryPath");
+const QString FactoryNewKey = QStringLiteral("FactoryNew");
 const QString TapeFileKey = QStringLiteral("TapeFile");
 
 bool isKnownKey(const QString& key) {
     for (const QString* known : {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey,
-                                 &LogFileKey, &LibraryPathKey, &TapeFileKey})
+                                 &LogFileKey, &LibraryPathKey, &FactoryNewKey, &TapeFileKey})
         if (key == *known)
             return true;
     return false;
@@ -66,7 +67,7 @@ int parseModel(const QString& text) {
 bool Settings::operator==(const Settings& o) const {
     return model == o.model && serialNumber == o.serialNumber && reachable == o.reachable &&
            stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath &&
-           tapeFile == o.tapeFile;
+           factoryNew == o.factoryNew && tapeFile == o.tapeFile;
 }
 
 QString defaultDataFolder() {
@@ -85,6 +86,10 @@ QString Settings::effectiveStateFile() const {
 QString Settings::legacyStateFile() const {
     return stateFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/register-state.json")
                                : QString();
+}
+
+NewRegister Settings::newRegister() const {
+    return {!factoryNew, serialNumber};
 }
 
 QString Settings::effectiveLogFile() const {
@@ -115,6 +120,7 @@ QString settingsToJson(const Settings& s) {
     object.insert(StateFileKey, s.stateFile);
     object.insert(LogFileKey, s.logFile);
     object.insert(LibraryPathKey, s.libraryPath);
+    object.insert(FactoryNewKey, s.factoryNew);
     object.insert(TapeFileKey, s.tapeFile);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
@@ -141,11 +147,14 @@ Settings settingsFromJson(const QString& text) {
             refuse(QStringLiteral("«%1» должно быть целым числом").arg(ModelKey));
         s.model = model.toInt();
     }
-    const QJsonValue reachable = object.value(ReachableKey);
-    if (!reachable.isUndefined()) {
-        if (!reachable.isBool())
-            refuse(QStringLiteral("«%1» должно быть true или false").arg(ReachableKey));
-        s.reachable = reachable.toBool();
+    for (const auto& [key, flag] : {std::pair<const QString*, bool*>{&ReachableKey, &s.reachable},
+                                    {&FactoryNewKey, &s.factoryNew}}) {
+        const QJsonValue value = object.value(*key);
+        if (value.isUndefined())
+            continue;
+        if (!value.isBool())
+            refuse(QStringLiteral("«%1» должно быть true или false").arg(*key));
+        *flag = value.toBool();
     }
     s.serialNumber = stringMember(object, SerialNumberKey, s.serialNumber);
     s.stateFile = stringMember(object, StateFileKey, s.stateFile);
@@ -169,6 +178,8 @@ void applySingleSetting(Settings& s, const QString& name, const QString& value) 
         s.logFile = value;
     else if (name == LibraryPathKey)
         s.libraryPath = value;
+    else if (name == FactoryNewKey)
+        s.factoryNew = parseBool(name, value);
     else if (name == TapeFileKey)
         s.tapeFile = value;
     else

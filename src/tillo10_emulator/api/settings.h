@@ -2,6 +2,7 @@
 // libtillo_set_settings, the single settings and the properties dialog change.
 #pragma once
 
+#include "register/factory_state.h"
 #include "register/models.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ struct Settings {
     QString logFile;       // "LogFile": empty means the default file
     QString libraryPath;   // "LibraryPath": the caller's folder, kept as given
     QString tapeFile;      // "TapeFile": the printer's tape (a text file); empty: beside the state
+    // "FactoryNew": a register made anew (no state file yet, or a reset) leaves the factory
+    // unregistered; otherwise it starts registered with example data and can sell at once.
+    bool factoryNew = false;
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -25,6 +29,8 @@ struct Settings {
     // Empty when the settings name the state file.
     QString legacyStateFile() const;
     QString effectiveLogFile() const;
+    // How a register made anew under these settings starts.
+    NewRegister newRegister() const;
     // "<state file without its suffix>-tape.txt" in the state file's folder when not named.
     QString effectiveTapeFile() const;
 };

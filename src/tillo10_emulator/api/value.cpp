@@ -193,7 +193,15 @@ DateTime Value::toDateTime() const {
         data_);
 }
 
+Value Value::withBytes(QByteArray bytes) const {
+    Value value = *this;
+    value.bytes_ = std::move(bytes);
+    return value;
+}
+
 QByteArray Value::toBytes() const {
+    if (bytes_)
+        return *bytes_;
     return std::visit(
         Overloaded{[](int v) { return littleEndian32(v); },
                    [](double v) { return littleEndian32(roundToInt(v)); },

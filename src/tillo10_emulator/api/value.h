@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace tillo10 {
@@ -54,11 +55,16 @@ public:
     DateTime toDateTime() const;
     QByteArray toBytes() const;
 
+    // The same value, whose bytes are `bytes` (an attribute's bytes in the fiscal data format);
+    // read as any other type it gives its own value.
+    Value withBytes(QByteArray bytes) const;
+
 private:
     // Alternatives in the order of ValueType.
     using Data = std::variant<int, double, bool, QString, DateTime, QByteArray>;
     explicit Value(Data data) : data_(std::move(data)) {}
     Data data_;
+    std::optional<QByteArray> bytes_;
 };
 
 } // namespace tillo10

@@ -16,8 +16,9 @@ int open(MethodContext& context) {
         return 0;
     if (!device.settings.reachable)
         throw DeviceError(NoLink);
-    device.db = store::openRegister(device.settings.effectiveStateFile(),
-                                    device.settings.legacyStateFile());
+    device.db =
+        store::openRegister(device.settings.effectiveStateFile(), device.settings.legacyStateFile(),
+                            device.settings.newRegister());
     device.openedFor.start();
     device.connectionDropped.clear();
     writeLog(QStringLiteral("libtillo_open"), 2,

@@ -6,6 +6,7 @@
 #include "register/clock.h"
 #include "register/counters.h"
 #include "register/device_state.h"
+#include "register/fiscal_data/ffd.h"
 #include "register/fiscal_storage.h"
 #include "register/shift.h"
 
@@ -33,7 +34,7 @@ void documentHead(MethodContext& c, const std::optional<FnDocument>& d) {
 
 void setTags(MethodContext& c, const std::vector<FnTag>& tags) {
     for (const FnTag& tag : tags)
-        c.setResult(tag.tag, tag.value);
+        c.setResult(tag.tag, ffd::attributeValue(tag.tag, tag.value));
 }
 
 // A counter of the open shift; 0 while no shift is open.
@@ -51,7 +52,7 @@ void registrationValue(MethodContext& c) {
     if (!value)
         throw DeviceError(InvalidParameter,
                           QStringLiteral("реквизит %1 отсутствует в данных регистрации").arg(tag));
-    c.setResult(param::TagValue, *value);
+    c.setResult(param::TagValue, ffd::attributeValue(tag, *value));
 }
 
 void exchangeStatus(MethodContext& c) {

@@ -5,7 +5,7 @@
 #include "api/errors.h"
 #include "methods/method_list.h"
 #include "register/models.h"
-#include "register/printer.h"
+#include "register/printing/printer.h"
 
 #include <stdexcept>
 
@@ -22,6 +22,9 @@ const MethodTable& methodTable() {
         addClockMethods(t);
         addRecordMethods(t);
         addPrintingMethods(t);
+        addReceiptMethods(t);
+        addShiftMethods(t);
+        addAttributeFormingMethods(t);
         addProgrammingMethods(t);
         addServiceMethods(t);
         return t;

@@ -68,6 +68,9 @@ void addFnQueryMethods(MethodTable& table);
 void addClockMethods(MethodTable& table);
 void addRecordMethods(MethodTable& table);
 void addPrintingMethods(MethodTable& table);
+void addReceiptMethods(MethodTable& table);
+void addShiftMethods(MethodTable& table);
+void addAttributeFormingMethods(MethodTable& table);
 void addProgrammingMethods(MethodTable& table);
 void addServiceMethods(MethodTable& table);
 

@@ -3,12 +3,12 @@
 #include "api/errors.h"
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
-#include "register/barcodes.h"
-#include "register/device_settings.h"
+#include "register/printing/barcodes.h"
+#include "register/service/device_settings.h"
 #include "register/memory.h"
 #include "register/models.h"
-#include "register/nonfiscal_document.h"
-#include "register/printer.h"
+#include "register/printing/nonfiscal_document.h"
+#include "register/printing/printer.h"
 #include "register/printout.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // is applied by the commit; the tables can be brought back to their factory values.
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
-#include "register/device_settings.h"
+#include "register/service/device_settings.h"
 
 namespace tillo10 {
 

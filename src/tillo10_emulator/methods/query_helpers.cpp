@@ -1,6 +1,9 @@
 #include "methods/query_helpers.h"
 
 #include "api/errors.h"
+#include "register/clock.h"
+#include "register/device_state.h"
+#include "register/models.h"
 
 #include <algorithm>
 
@@ -45,6 +48,34 @@ int optionalInt(const MethodContext& context, int id) {
 bool optionalBool(const MethodContext& context, int id) {
     const Value* value = context.input.find(id);
     return value && value->toBool();
+}
+
+double optionalDouble(const MethodContext& context, int id) {
+    const Value* value = context.input.find(id);
+    return value ? value->toDouble() : 0.0;
+}
+
+double requiredDouble(const MethodContext& context, int id) {
+    return context.input.required(id).toDouble();
+}
+
+QString optionalString(const MethodContext& context, int id) {
+    const Value* value = context.input.find(id);
+    return value ? value->toString() : QString();
+}
+
+std::vector<FnTag> attributeInput(const MethodContext& context) {
+    std::vector<FnTag> tags;
+    for (const Parameter& p : context.input.items())
+        if (p.id > 0 && p.id < 65536)
+            tags.push_back({p.id, p.value});
+    return tags;
+}
+
+Operation operation(MethodContext& context) {
+    const ModelInfo* model = findModel(context.settings().model);
+    return {context.db(), registerNow(loadDevice(context.db()).clockOffset),
+            model ? model->lineLengthChars : 32};
 }
 
 void setInt(MethodContext& context, int id, int value) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "methods/method_table.h"
+#include "register/fiscal_storage.h"
+#include "register/operation.h"
 
 #include <initializer_list>
 #include <unordered_map>
@@ -26,6 +28,14 @@ int requiredChoice(const MethodContext& context, int id, std::initializer_list<i
 DateTime requiredDateTime(const MethodContext& context, int id);
 int optionalInt(const MethodContext& context, int id);
 bool optionalBool(const MethodContext& context, int id);
+double optionalDouble(const MethodContext& context, int id);
+double requiredDouble(const MethodContext& context, int id);
+QString optionalString(const MethodContext& context, int id);
+
+// The attributes among the input (parameters numbered below 65536), in the order they were set.
+std::vector<FnTag> attributeInput(const MethodContext& context);
+// The register operation of this call: its database, clock and line width.
+Operation operation(MethodContext& context);
 
 void setInt(MethodContext& context, int id, int value);
 void setBool(MethodContext& context, int id, bool value);

@@ -4,6 +4,7 @@
 #include "api/errors.h"
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
+#include "register/fiscal_data/ffd.h"
 #include "register/fiscal_storage.h"
 #include "register/models.h"
 #include "register/printout.h"
@@ -57,10 +58,10 @@ std::vector<Record> documentTags(MethodContext& c) {
     setInt(c, param::Count, tlvSize(document->tags));
     std::vector<Record> records;
     for (const FnTag& tag : document->tags)
-        // The value keeps its type: read as bytes it gives its TLV value, as text or number its
-        // own.
-        records.push_back(
-            {{param::TagNumber, Value::ofInt(tag.tag)}, {param::TagValue, tag.value}});
+        // The value keeps its type: read as bytes it gives its value in the fiscal data format, as
+        // text or number its own.
+        records.push_back({{param::TagNumber, Value::ofInt(tag.tag)},
+                           {param::TagValue, ffd::attributeValue(tag.tag, tag.value)}});
     return records;
 }
 

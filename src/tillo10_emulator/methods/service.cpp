@@ -5,10 +5,10 @@
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/clock.h"
-#include "register/device_settings.h"
+#include "register/service/device_settings.h"
 #include "register/device_state.h"
 #include "register/hardware.h"
-#include "register/service_resets.h"
+#include "register/service/service_resets.h"
 
 #include <QRegularExpression>
 

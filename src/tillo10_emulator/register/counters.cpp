@@ -1,6 +1,9 @@
 #include "register/counters.h"
 
+#include "register/fiscal_data/ffd.h"
 #include "register/fiscal_storage.h"
+#include "register/money.h"
+#include "register/sale/receipt.h"
 #include "store/database.h"
 
 namespace tillo10 {
@@ -8,8 +11,8 @@ namespace tillo10 {
 namespace counter {
 
 bool followsFromDocuments(const QString& kind) {
-    for (const QString* derived :
-         {&RegistrationCount, &RegistrationSum, &ShiftReceiptCount, &ShiftDocumentCount, &Revenue})
+    for (const QString* derived : {&RegistrationCount, &RegistrationSum, &ShiftReceiptCount,
+                                   &ShiftDocumentCount, &Revenue, &PaymentSum, &ShiftTaxSum})
         if (kind == *derived)
             return true;
     return false;
@@ -51,21 +54,62 @@ void Counters::resetShift() {
     }
 }
 
+namespace {
+
+// The sums of a receipt's payments in its document, by payment type (types 5 to 9 are counted
+// among the electronic payments, as the document keeps them).
+const std::pair<int, int> paymentTags[] = {{1031, 0}, {1081, 1}, {1215, 2}, {1216, 3}, {1217, 4}};
+// The receipt's taxes by rate.
+const std::pair<int, int> taxTags[] = {{1102, 1}, {1103, 2}, {1106, 3}, {1107, 4}};
+
+double tagSum(const FnDocument& document, int tag) {
+    const Value* value = findTag(document.tags, tag);
+    return value ? value->toDouble() : 0.0;
+}
+
+// The positions (1059) of a receipt: how many, and their sum. A receipt that keeps no positions
+// counts as one registration of its total.
+std::pair<int, double> registrations(const FnDocument& document, double total) {
+    int count = 0;
+    qint64 sum = 0;
+    for (const FnTag& tag : document.tags) {
+        if (tag.tag != 1059)
+            continue;
+        ++count;
+        if (const auto attributes = ffd::parseTlv(tag.value.toBytes()))
+            for (const auto& [inner, bytes] : *attributes)
+                if (inner == 1043)
+                    sum += ffd::unsignedNumber(bytes);
+    }
+    if (count == 0)
+        return {1, total};
+    return {count, rubles(sum)};
+}
+
+} // namespace
+
 void countDocument(Counters& counters, const FnDocument& document, bool inOpenShift) {
     using namespace counter;
     if (inOpenShift)
         counters.add(ShiftDocumentCount, NoKey, NoKey, 1);
     if (!fnDocument::isReceipt(document.type))
         return;
-    const Value* totalTag = findTag(document.tags, 1020);
-    const double total = totalTag ? totalTag->toDouble() : 0.0;
+    const double total = tagSum(document, 1020);
     const int type = document.receiptType;
     counters.add(NonNullableSum, type, NoKey, total);
+    for (const auto& [tag, paymentType] : paymentTags)
+        if (findTag(document.tags, tag))
+            counters.add(NonNullableSum, type, paymentType, tagSum(document, tag));
+    // The cash part of the receipt goes into the drawer or out of it.
+    if (findTag(document.tags, 1031))
+        counters.add(Cash, NoKey, NoKey,
+                     receiptType::cashComesIn(type) ? tagSum(document, 1031)
+                                                    : -tagSum(document, 1031));
     if (!inOpenShift)
         return;
-    // One registration per receipt until receipts keep their positions.
-    counters.add(RegistrationCount, type, NoKey, 1);
-    counters.add(RegistrationSum, type, NoKey, total);
+    const auto [count, sum] = registrations(document, total);
+    counters.add(RegistrationCount, type, NoKey, count);
+    counters.add(RegistrationSum, type, NoKey, sum);
     counters.add(ShiftReceiptCount, type, NoKey, 1);
     counters.add(ShiftReceiptCount, NoKey, NoKey, 1);
     // Revenue: income and its correction add, their returns take away; expenses do not count.
@@ -73,6 +117,12 @@ void countDocument(Counters& counters, const FnDocument& document, bool inOpenSh
         counters.add(Revenue, NoKey, NoKey, total);
     else if (type == 2 || type == 8)
         counters.add(Revenue, NoKey, NoKey, -total);
+    for (const auto& [tag, paymentType] : paymentTags)
+        if (findTag(document.tags, tag))
+            counters.add(PaymentSum, type, paymentType, tagSum(document, tag));
+    for (const auto& [tag, rate] : taxTags)
+        if (findTag(document.tags, tag))
+            counters.add(ShiftTaxSum, type, rate, tagSum(document, tag));
 }
 
 } // namespace tillo10

@@ -31,7 +31,8 @@ inline const QString MarkupSum = QStringLiteral("markupSum");     // by receipt 
 // Kept for the register's life.
 inline const QString NonNullableSum = QStringLiteral("nonNullableSum"); // by receipt [, payment]
 inline const QString Cash = QStringLiteral("cash");                     // in the drawer
-inline const QString ReceiptTaxSum = QStringLiteral("receiptTaxSum");   // by tax type
+inline const QString ReceiptTaxSum =
+    QStringLiteral("receiptTaxSum"); // by tax rate: of the receipt in progress, or the last one
 inline const QString CancellationCount = QStringLiteral("cancellationCount"); // [by receipt type]
 inline const QString CancellationSum = QStringLiteral("cancellationSum");     // [by receipt type]
 inline const QString CutterResource = QStringLiteral("cutterResource");
@@ -59,9 +60,10 @@ private:
     store::Database& db_;
 };
 
-// What one document added to the FN changes: the shift's document and receipt counts, the sums of
-// its receipt type, the revenue and the register's non-nullable sums. `inOpenShift`: the document
-// belongs to the shift that is open.
+// What one document added to the FN changes: the shift's document and receipt counts, the
+// registrations (positions), payments and taxes of its receipt type, the revenue, the register's
+// non-nullable sums and the cash in the drawer. `inOpenShift`: the document belongs to the shift
+// that is open.
 void countDocument(Counters& counters, const FnDocument& document, bool inOpenShift);
 
 } // namespace tillo10

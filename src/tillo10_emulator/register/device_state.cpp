@@ -36,6 +36,9 @@ const store::Columns<D>& columns() {
         {"account_binding_code", &D::accountBindingCode},
         {"last_ofd_exchange", &D::lastOfdExchange},
         {"printout_open", &D::printoutOpen},
+        {"cashier_name", &D::cashierName},
+        {"cashier_vatin", &D::cashierVatin},
+        {"last_document_printed", &D::lastDocumentPrinted},
     };
     return list;
 }

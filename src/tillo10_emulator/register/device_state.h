@@ -21,7 +21,9 @@ struct DeviceState {
     bool fnFiscalized = false;
     int mode = 0;
     int subMode = 0;
-    int receiptState = 0; // 0 no receipt, else the open receipt's type
+    // The receipt in progress (register/receipt.h keeps them): 0 no receipt, else its type; its
+    // sum, the remainder to pay and the change; its attributes' size.
+    int receiptState = 0;
     double receiptSum = 0.0;
     double receiptRemainder = 0.0;
     double receiptChange = 0.0;
@@ -37,8 +39,11 @@ struct DeviceState {
     bool blocked = false;
     int selfTestFailures = 0; // bit n: the self-test's item n (65671 + n) failed
     QString accountBindingCode = QStringLiteral("48213-90571");
-    DateTime lastOfdExchange;  // last successful sending of a document to the OFD
-    bool printoutOpen = false; // printed text still goes to the last document
+    DateTime lastOfdExchange;        // last successful sending of a document to the OFD
+    bool printoutOpen = false;       // printed text still goes to the last document
+    QString cashierName;             // the cashier registered last (1021), empty before the first
+    QString cashierVatin;            // and the cashier's taxpayer number (1203)
+    bool lastDocumentPrinted = true; // false: the last document still waits to be printed
 };
 
 DeviceState loadDevice(store::Database& db);

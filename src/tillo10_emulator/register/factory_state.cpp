@@ -1,6 +1,8 @@
 #include "register/factory_state.h"
 
+#include "register/clock.h"
 #include "register/device_state.h"
+#include "register/fiscal_data/example_registration.h"
 #include "register/fiscal_storage.h"
 #include "register/hardware.h"
 #include "register/memory.h"
@@ -27,9 +29,15 @@ void writeFactoryState(store::Database& db) {
     setEthernet(db, EthernetConfig());
 }
 
-void resetToFactoryState(store::Database& db) {
-    store::clearAllTables(db);
+void writeNewRegister(store::Database& db, const NewRegister& kind) {
     writeFactoryState(db);
+    if (kind.registered)
+        registerWithExampleData({db, registerNow(loadDevice(db).clockOffset)}, kind.serialNumber);
+}
+
+void resetToNewRegister(store::Database& db, const NewRegister& kind) {
+    store::clearAllTables(db);
+    writeNewRegister(db, kind);
 }
 
 } // namespace tillo10

@@ -2,6 +2,7 @@
 
 #include "api/errors.h"
 #include "register/counters.h"
+#include "register/fiscal_data/ffd.h"
 #include "store/row_mapping.h"
 #include "store/value_columns.h"
 
@@ -278,7 +279,7 @@ void FnArchive::add(const FnDocument& document) {
 int tlvSize(const std::vector<FnTag>& tags) {
     int size = 0;
     for (const FnTag& tag : tags)
-        size += 4 + tag.value.toBytes().size();
+        size += 4 + ffd::attributeValue(tag.tag, tag.value).toBytes().size();
     return size;
 }
 

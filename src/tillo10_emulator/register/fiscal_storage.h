@@ -43,6 +43,7 @@ constexpr int Receipt = 3;
 constexpr int StrictForm = 4;
 constexpr int ShiftClosing = 5;
 constexpr int RegistrationChange = 11;
+constexpr int SettlementsReport = 21;
 constexpr int CorrectionReceipt = 31;
 constexpr int CorrectionStrictForm = 41;
 bool isReceipt(int type); // receipts and strict-reporting forms, corrections included
@@ -116,7 +117,7 @@ private:
 };
 
 // Bytes the attributes take in the FN as TLV: tag and length (two bytes each), then the value in
-// the register's data format (Value::toBytes).
+// the fiscal data format (ffd::valueBytes).
 int tlvSize(const std::vector<FnTag>& tags);
 const Value* findTag(const std::vector<FnTag>& tags, int tag);
 

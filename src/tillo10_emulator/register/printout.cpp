@@ -1,8 +1,8 @@
 #include "register/printout.h"
 
-#include "register/device_settings.h"
-#include "register/printer.h"
-#include "register/tape.h"
+#include "register/service/device_settings.h"
+#include "register/printing/printer.h"
+#include "register/printing/tape.h"
 #include "store/row_mapping.h"
 
 namespace tillo10 {

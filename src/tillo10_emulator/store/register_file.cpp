@@ -68,7 +68,8 @@ bool isCurrent(Database& db) {
 
 } // namespace
 
-std::unique_ptr<Database> openRegister(const QString& path, const QString& legacyPath) {
+std::unique_ptr<Database> openRegister(const QString& path, const QString& legacyPath,
+                                       const NewRegister& kind) {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         notSaved(path, QStringLiteral("не удалось создать папку"));
@@ -92,16 +93,16 @@ std::unique_ptr<Database> openRegister(const QString& path, const QString& legac
     if (!isCurrent(*db)) {
         Transaction transaction(*db, Transaction::Write);
         if (migrate(*db) == 0)
-            writeFactoryState(*db);
+            writeNewRegister(*db, kind);
         transaction.commit();
     }
     return db;
 }
 
-void replaceWithFactoryRegister(const QString& path) {
+void replaceWithNewRegister(const QString& path, const NewRegister& kind) {
     QFile::remove(path);
     removeCompanionFiles(path);
-    openRegister(path);
+    openRegister(path, QString(), kind);
 }
 
 } // namespace tillo10::store

@@ -166,7 +166,58 @@ const std::vector<const char*> migrations = {
     );
     )sql",
 
-    // 2: the printer (a non-fiscal document in progress, what a call prints on its way to the
+    // 2: the receipt in progress (its header attributes, positions, payments and receipt-level
+    // taxes; its type and sums stay in the device row), the registered cashier, and whether the
+    // last document was printed whole.
+    R"sql(
+    CREATE TABLE receipt (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        electronic INTEGER NOT NULL,
+        use_vat18 INTEGER NOT NULL,
+        taxation INTEGER NOT NULL,
+        total REAL -- the registered receipt total; NULL: the sum of the positions
+    );
+    CREATE TABLE receipt_tags (
+        position INTEGER PRIMARY KEY,
+        tag INTEGER NOT NULL,
+        value_type INTEGER NOT NULL,
+        value
+    );
+    CREATE TABLE receipt_items (
+        number INTEGER PRIMARY KEY,
+        name TEXT NOT NULL,
+        price REAL NOT NULL,
+        quantity REAL NOT NULL,
+        sum REAL NOT NULL,
+        tax_type INTEGER NOT NULL,
+        tax_sum REAL NOT NULL,
+        department INTEGER NOT NULL,
+        info_discount REAL NOT NULL
+    );
+    -- The attributes of each position beyond its own columns, in their order.
+    CREATE TABLE receipt_item_tags (
+        item INTEGER NOT NULL REFERENCES receipt_items(number),
+        position INTEGER NOT NULL,
+        tag INTEGER NOT NULL,
+        value_type INTEGER NOT NULL,
+        value,
+        PRIMARY KEY (item, position)
+    ) WITHOUT ROWID;
+    CREATE TABLE receipt_payments (
+        payment_type INTEGER PRIMARY KEY,
+        sum REAL NOT NULL
+    );
+    CREATE TABLE receipt_taxes (
+        tax_type INTEGER PRIMARY KEY,
+        sum REAL NOT NULL
+    );
+
+    ALTER TABLE device ADD COLUMN cashier_name TEXT NOT NULL DEFAULT '';
+    ALTER TABLE device ADD COLUMN cashier_vatin TEXT NOT NULL DEFAULT '';
+    ALTER TABLE device ADD COLUMN last_document_printed INTEGER NOT NULL DEFAULT 1;
+    )sql",
+
+    // 3: the printer (a non-fiscal document in progress, what a call prints on its way to the
     // tape) and the device settings, committed and written but not committed yet.
     R"sql(
     CREATE TABLE printer_state (
@@ -263,7 +314,8 @@ void clearAllTables(Database& db) {
             tables.push_back(query.textAt(0).toStdString());
     }
     // Attributes before their documents, documents before their FN.
-    for (const char* first : {"fn_document_tags", "registration_tags", "fn_documents"})
+    for (const char* first :
+         {"fn_document_tags", "registration_tags", "fn_documents", "receipt_item_tags"})
         db.exec((std::string("DELETE FROM ") + first).c_str());
     for (const std::string& table : tables)
         db.exec(("DELETE FROM \"" + table + "\"").c_str());

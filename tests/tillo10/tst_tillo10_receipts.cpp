@@ -1,0 +1,866 @@
+// The register's rules for shifts, receipts, cash and reports, through the C interface: what it
+// refuses (code and text), the counters the device and FN queries read and the document a sale
+// leaves in the FN, the TLV bytes of the forming utilities, a failure inside each call that
+// changes the register (it must be left as it was), and how a new register starts.
+#include "driver_fixture.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QVariant>
+
+#include <map>
+
+using namespace fixture;
+namespace emu = tillo10::emulator;
+
+namespace {
+
+// One parameter of a call; the QVariant's type chooses the setter.
+struct Arg {
+    int id;
+    QVariant value;
+};
+
+// One driver call. The method "advance_clock" is no driver method: it moves the register's
+// clock forward by args[0] hours with libtillo_write_date_time.
+struct Call {
+    QString method;
+    QList<Arg> args;
+};
+using Calls = QList<Call>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(Calls)
+Q_DECLARE_METATYPE(QList<Arg>)
+
+namespace {
+
+using Method = int (*)(libtillo_handle);
+
+Method methodNamed(const QString& name) {
+    static const std::map<QString, Method> methods = {
+        {QStringLiteral("open_shift"), libtillo_open_shift},
+        {QStringLiteral("open_receipt"), libtillo_open_receipt},
+        {QStringLiteral("registration"), libtillo_registration},
+        {QStringLiteral("payment"), libtillo_payment},
+        {QStringLiteral("receipt_total"), libtillo_receipt_total},
+        {QStringLiteral("receipt_tax"), libtillo_receipt_tax},
+        {QStringLiteral("close_receipt"), libtillo_close_receipt},
+        {QStringLiteral("cancel_receipt"), libtillo_cancel_receipt},
+        {QStringLiteral("cash_income"), libtillo_cash_income},
+        {QStringLiteral("cash_outcome"), libtillo_cash_outcome},
+        {QStringLiteral("report"), libtillo_report},
+        {QStringLiteral("operator_login"), libtillo_operator_login},
+        {QStringLiteral("continue_print"), libtillo_continue_print},
+        {QStringLiteral("check_document_closed"), libtillo_check_document_closed},
+        {QStringLiteral("util_form_tlv"), libtillo_util_form_tlv},
+        {QStringLiteral("util_form_nomenclature"), libtillo_util_form_nomenclature},
+    };
+    const auto it = methods.find(name);
+    if (it == methods.end())
+        qFatal("no method %s", qPrintable(name));
+    return it->second;
+}
+
+void setArg(libtillo_handle h, const Arg& arg) {
+    const QVariant& v = arg.value;
+    switch (v.type()) {
+    case QVariant::Bool:
+        libtillo_set_param_bool(h, arg.id, v.toBool());
+        break;
+    case QVariant::Double:
+        libtillo_set_param_double(h, arg.id, v.toDouble());
+        break;
+    case QVariant::String:
+        libtillo_set_param_str(h, arg.id, wide(v.toString()).c_str());
+        break;
+    case QVariant::ByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        libtillo_set_param_bytearray(
+            h, arg.id, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        break;
+    }
+    case QVariant::DateTime: {
+        const QDateTime t = v.toDateTime();
+        libtillo_set_param_datetime(h, arg.id, t.date().year(), t.date().month(), t.date().day(),
+                                    t.time().hour(), t.time().minute(), t.time().second());
+        break;
+    }
+    default:
+        libtillo_set_param_int(h, arg.id, v.toInt());
+    }
+}
+
+QDateTime registerClock(libtillo_handle h) {
+    libtillo_set_param_int(h, 65587, 13);
+    libtillo_query_data(h);
+    int y, mo, d, hh, mi, s;
+    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
+    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
+}
+
+int run(libtillo_handle h, const Call& call) {
+    if (call.method == QLatin1String("advance_clock")) {
+        const QDateTime later = registerClock(h).addSecs(3600 * call.args[0].value.toInt());
+        return run(h, {QStringLiteral("write_date_time"), {{65590, later}}});
+    }
+    for (const Arg& arg : call.args)
+        setArg(h, arg);
+    if (call.method == QLatin1String("write_date_time"))
+        return libtillo_write_date_time(h);
+    return methodNamed(call.method)(h);
+}
+
+QString failure(libtillo_handle h) {
+    return QStringLiteral("[%1] %2").arg(libtillo_error_code(h)).arg(errorDescription(h));
+}
+
+// Runs calls that must succeed; false (with the failure shown) when one does not.
+bool runAll(libtillo_handle h, const Calls& calls) {
+    for (const Call& call : calls) {
+        if (run(h, call) < 0) {
+            qWarning("%s failed: %s", qPrintable(call.method), qPrintable(failure(h)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- The calls the tests are made of ----------------------------------------------------------
+
+Call openShift() {
+    return {QStringLiteral("open_shift"), {}};
+}
+Call openReceipt(int type = 1, QList<Arg> more = {}) {
+    return {QStringLiteral("open_receipt"), QList<Arg>{{65545, type}} + more};
+}
+Call position(const QString& name, double price, double quantity, int rate = 1,
+              QList<Arg> more = {}) {
+    return {QStringLiteral("registration"),
+            QList<Arg>{{65631, name}, {65632, price}, {65633, quantity}, {65569, rate}} + more};
+}
+Call chips() {
+    return position(QStringLiteral("Чипсы"), 5.5, 2.345); // 12.90
+}
+Call payment(int type, double sum) {
+    return {QStringLiteral("payment"), {{65564, type}, {65565, sum}}};
+}
+Call closeReceipt() {
+    return {QStringLiteral("close_receipt"), {{65564, 0}}};
+}
+Call cash(bool in, double sum) {
+    return {in ? QStringLiteral("cash_income") : QStringLiteral("cash_outcome"), {{65613, sum}}};
+}
+Call report(int type, QList<Arg> more = {}) {
+    return {QStringLiteral("report"), QList<Arg>{{65546, type}} + more};
+}
+Call simple(const char* method, QList<Arg> args = {}) {
+    return {QString::fromLatin1(method), args};
+}
+
+// --- Reading the register ---------------------------------------------------------------------
+
+QString queried(libtillo_handle h, int type, int id, QList<Arg> args = {}) {
+    libtillo_set_param_int(h, 65587, type);
+    for (const Arg& arg : args)
+        setArg(h, arg);
+    if (libtillo_query_data(h) != 0)
+        return failure(h);
+    return paramString(h, id);
+}
+
+QString fnQueried(libtillo_handle h, int type, int id, QList<Arg> args = {}) {
+    libtillo_set_param_int(h, 65622, type);
+    for (const Arg& arg : args)
+        setArg(h, arg);
+    if (libtillo_fn_query_data(h) != 0)
+        return failure(h);
+    return paramString(h, id);
+}
+
+// The attributes of FN document `number` as records of kind 1: "tag=hex bytes".
+QStringList documentRecords(libtillo_handle h, int number) {
+    libtillo_set_param_int(h, 65668, 1);
+    libtillo_set_param_int(h, 65598, number);
+    if (libtillo_begin_read_records(h) != 0)
+        return {failure(h)};
+    QStringList records;
+    while (libtillo_read_next_record(h) == 0)
+        records << paramString(h, 65623) + QLatin1Char('=') +
+                       QString::fromLatin1(paramBytes(h, 65624).toHex(' ').toUpper());
+    libtillo_end_read_records(h);
+    return records;
+}
+
+QStringList tagsOf(const QStringList& records) {
+    QStringList tags;
+    for (const QString& record : records)
+        tags << record.section(QLatin1Char('='), 0, 0);
+    return tags;
+}
+
+QString recordOf(const QStringList& records, int tag) {
+    for (const QString& record : records)
+        if (record.startsWith(QString::number(tag) + QLatin1Char('=')))
+            return record.section(QLatin1Char('='), 1);
+    return QStringLiteral("<none>");
+}
+
+// What the register shows of itself: status, receipt, counters, FN, printout, document status.
+QStringList snapshot(Driver& d) {
+    const libtillo_handle h = d.handle;
+    QStringList s;
+    for (const int id : {65592, 65599, 65597, 65598, 65545, 65600})
+        s << queried(h, 0, id);
+    for (const int id : {65566, 65567, 65614})
+        s << queried(h, id == 65614 ? 37 : 15, id);
+    const QList<std::pair<int, QList<Arg>>> sums = {{1, {}},
+                                                    {5, {{65545, 1}}},
+                                                    {7, {{65545, 1}, {65564, 0}}},
+                                                    {8, {}},
+                                                    {10, {}},
+                                                    {12, {}},
+                                                    {25, {{65545, 1}}},
+                                                    {29, {}},
+                                                    {24, {{65569, 1}}}};
+    for (const auto& [type, args] : sums)
+        s << queried(h, type, 65613, args);
+    s << queried(h, 6, 65614, {{65545, 1}}) << queried(h, 27, 65625);
+    s << fnQueried(h, 5, 65598) << fnQueried(h, 6, 65597) << fnQueried(h, 3, 65598);
+    s << d.printedLines().join(QLatin1Char('|'));
+    libtillo_check_document_closed(h);
+    s << paramString(h, 65644) << paramString(h, 65709);
+    return s;
+}
+
+void setFactoryNew(Driver& d) {
+    QCOMPARE(libtillo_set_single_setting(d.handle, L"FactoryNew", L"true"), 0);
+    QCOMPARE(libtillo_apply_single_settings(d.handle), 0);
+}
+
+// A printed line of 32 characters: the label left, the value right.
+QString printedRow(const QString& label, const QString& value) {
+    return label + QString(32 - label.size() - value.size(), QLatin1Char(' ')) + value;
+}
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+} // namespace
+
+class TestReceipts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newRegisterStarts_data();
+    void newRegisterStarts();
+    void exampleRegistrationReport();
+
+    void refusals_data();
+    void refusals();
+    void refusedOpeningOpensNoShift();
+    void closingReportClosesAnExpiredShift();
+
+    void saleMovesCountersAndMakesItsDocument();
+    void paymentsGiveRemainderAndChange_data();
+    void paymentsGiveRemainderAndChange();
+    void taxesOfPositions_data();
+    void taxesOfPositions();
+    void cashierIsOnTheNextDocuments();
+    void documentWaitsForPaper();
+
+    void formedTlv_data();
+    void formedTlv();
+    void formingTakesOnlyWhatWasSetSinceTheLastCall();
+    void formedMarkingCode_data();
+    void formedMarkingCode();
+
+    void failureInsideACallLeavesTheRegisterAsItWas_data();
+    void failureInsideACallLeavesTheRegisterAsItWas();
+};
+
+// --- A new register ---------------------------------------------------------------------------
+
+void TestReceipts::newRegisterStarts_data() {
+    QTest::addColumn<bool>("factoryNew");
+    QTest::addColumn<QStringList>("expected"); // fiscalized, FN phase, last document, opening
+    QTest::newRow("registered with example data, sells at once")
+        << false << QStringList{"true", "3", "1", "[0] Ошибок нет"};
+    QTest::newRow("factory-new: not registered, refuses to sell")
+        << true << QStringList{"false", "1", "0", "[12] ККТ не зарегистрирована"};
+}
+
+void TestReceipts::newRegisterStarts() {
+    QFETCH(bool, factoryNew);
+    QFETCH(QStringList, expected);
+    Driver d;
+    if (factoryNew)
+        setFactoryNew(d);
+    d.open();
+    QStringList seen{queried(d.handle, 0, 65591), fnQueried(d.handle, 2, 65648),
+                     fnQueried(d.handle, 5, 65598)};
+    run(d.handle, openShift());
+    seen << failure(d.handle);
+    QCOMPARE(seen, expected);
+    if (factoryNew) // a receipt and cash are refused just the same
+        for (const Call& call : {openReceipt(), cash(true, 100)}) {
+            QCOMPARE(run(d.handle, call), -1);
+            QCOMPARE(failure(d.handle), QStringLiteral("[12] ККТ не зарегистрирована"));
+        }
+}
+
+void TestReceipts::exampleRegistrationReport() {
+    Driver d;
+    d.open();
+    const QDateTime now = registerClock(d.handle);
+    QCOMPARE(fnQueried(d.handle, 13, 65697, {{65598, 1}}), QStringLiteral("1"));
+    QCOMPARE(paramString(d.handle, 1018), QStringLiteral("7725123450"));
+    QCOMPARE(paramString(d.handle, 1037), QStringLiteral("0000000001012345"));
+    QCOMPARE(paramString(d.handle, 1062), QStringLiteral("3"));
+    QCOMPARE(paramString(d.handle, 1017), QStringLiteral("7704000000"));
+    QDateTime issued =
+        QDateTime::fromString(paramString(d.handle, 65590), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    issued.setTimeSpec(Qt::UTC);
+    QVERIFY(qAbs(issued.secsTo(now)) <= 5);
+    // The fiscal sign is ten digits, and attribute 1077 holds it in its bytes 2 to 5.
+    const QString sign = paramString(d.handle, 65626);
+    QCOMPARE(sign.size(), 10);
+    const QString sign1077 = recordOf(documentRecords(d.handle, 1), 1077);
+    QCOMPARE(QStringLiteral("%1").arg(sign1077.mid(6).remove(QLatin1Char(' ')).toUInt(nullptr, 16),
+                                      10, 10, QLatin1Char('0')),
+             sign);
+    QCOMPARE(fnQueried(d.handle, 9, 1048), QStringLiteral("ООО «Ромашка»"));
+    QCOMPARE(paramString(d.handle, 1013), QStringLiteral("0010650000001"));
+    QCOMPARE(fnQueried(d.handle, 3, 65598), QStringLiteral("1"));
+    QCOMPARE(paramString(d.handle, 65638), QStringLiteral("1"));
+    QCOMPARE(fnQueried(d.handle, 8, 65590),
+             QStringLiteral("%1 00:00:00").arg(now.date().addMonths(36).toString(Qt::ISODate)));
+}
+
+// --- Refusals ---------------------------------------------------------------------------------
+
+void TestReceipts::refusals_data() {
+    QTest::addColumn<Calls>("before");
+    QTest::addColumn<Call>("refused");
+    QTest::addColumn<QString>("error");
+
+    const Calls inReceipt{openShift(), openReceipt()};
+    const Calls withPosition = inReceipt + Calls{chips()};
+
+    QTest::newRow("a second receipt") << inReceipt << openReceipt() << "[16] Чек уже открыт";
+    QTest::newRow("a shift already open")
+        << Calls{openShift()} << openShift() << "[13] Смена уже открыта";
+    QTest::newRow("a receipt in a shift past 24 hours")
+        << Calls{openShift(), simple("advance_clock", {{0, 25}})} << openReceipt()
+        << "[14] Смена превысила 24 часа";
+    QTest::newRow("cash in a shift past 24 hours")
+        << Calls{openShift(), simple("advance_clock", {{0, 24}})} << cash(true, 10)
+        << "[14] Смена превысила 24 часа";
+    QTest::newRow("opening a shift over one past 24 hours")
+        << Calls{openShift(), simple("advance_clock", {{0, 25}})} << openShift()
+        << "[14] Смена превысила 24 часа";
+    QTest::newRow("a closing report without a shift")
+        << Calls{} << report(0) << "[15] Смена не открыта";
+
+    for (const Call& call : {chips(), payment(0, 10), closeReceipt(), simple("cancel_receipt"),
+                             simple("receipt_total", {{65613, 1.0}}),
+                             simple("receipt_tax", {{65569, 1}, {65570, 1.0}})})
+        QTest::addRow("%s without a receipt", qPrintable(call.method))
+            << Calls{openShift()} << call << "[17] Чек не открыт";
+    for (const Call& call : {report(1), cash(true, 10), openShift(),
+                             simple("operator_login", {{1021, QStringLiteral("Иванов")}})})
+        QTest::addRow("%s while a receipt is open", qPrintable(call.method))
+            << inReceipt << call << "[18] Открыт чек - операция невозможна";
+
+    QTest::newRow("closing an unpaid receipt")
+        << withPosition + Calls{payment(0, 10)} << closeReceipt()
+        << "[22] Чек оплачен не полностью: остаток 2.90";
+    QTest::newRow("closing a receipt without positions")
+        << inReceipt << closeReceipt() << "[26] Чек не содержит позиций";
+    QTest::newRow("paying a receipt without positions")
+        << inReceipt << payment(0, 10) << "[26] Чек не содержит позиций";
+    QTest::newRow("a payment of 0")
+        << withPosition << payment(0, 0) << "[19] Неверная сумма: оплата 0";
+    QTest::newRow("a negative payment")
+        << withPosition << payment(0, -5) << "[19] Неверная сумма: оплата -5";
+    QTest::newRow("an unknown payment type")
+        << withPosition << payment(10, 1) << "[7] Некорректное значение параметра: тип оплаты 10";
+    QTest::newRow("a card payment above the receipt's sum")
+        << withPosition + Calls{payment(1, 10)} << payment(2, 3)
+        << "[24] Безналичная оплата превышает сумму чека: сумма чека 12.90, безналичная оплата "
+           "13.00";
+    QTest::newRow("a position after the payment began")
+        << withPosition + Calls{payment(0, 1)} << chips() << "[25] Оплата чека уже начата";
+    QTest::newRow("a total after the payment began")
+        << withPosition + Calls{payment(0, 1)} << simple("receipt_total", {{65613, 12.9}})
+        << "[25] Оплата чека уже начата";
+    QTest::newRow("a negative price")
+        << inReceipt << position(QStringLiteral("x"), -1, 1) << "[21] Неверная цена: -1";
+    QTest::newRow("a quantity of 0")
+        << inReceipt << position(QStringLiteral("x"), 1, 0) << "[20] Неверное количество: 0";
+    QTest::newRow("piece goods in a fraction")
+        << inReceipt << position(QStringLiteral("x"), 1, 1.5, 1, {{65654, true}})
+        << "[20] Неверное количество: штучный товар в количестве 1.5";
+    QTest::newRow("a sum that is not price × quantity, checked")
+        << inReceipt << position(QStringLiteral("x"), 5.5, 2.345, 1, {{65634, 13.0}, {65630, true}})
+        << "[19] Неверная сумма: сумма позиции 13.00 не равна цене × количеству 12.90";
+    QTest::newRow("a negative position sum")
+        << inReceipt << position(QStringLiteral("x"), 1, 1, 1, {{65634, -1.0}})
+        << "[19] Неверная сумма: сумма позиции -1";
+    QTest::newRow("an unknown tax rate") << inReceipt << position(QStringLiteral("x"), 1, 1, 7)
+                                         << "[7] Некорректное значение параметра: ставка налога 7";
+    QTest::newRow("a tax sum above the position's sum")
+        << inReceipt << position(QStringLiteral("x"), 1, 1, 1, {{65570, 2.0}})
+        << "[19] Неверная сумма: сумма налога 2 при сумме позиции 1.00";
+    QTest::newRow("a supplier taxpayer number of 11 digits")
+        << inReceipt
+        << position(QStringLiteral("x"), 1, 1, 1, {{1226, QStringLiteral("12345678901")}})
+        << "[7] Некорректное значение параметра: реквизит 1226: ИНН «12345678901» должен состоять "
+           "из 10 или 12 цифр";
+    QTest::newRow("a negative excise")
+        << inReceipt << position(QStringLiteral("x"), 1, 1, 1, {{1229, -1.0}})
+        << "[7] Некорректное значение параметра: реквизит 1229: сумма -1 вне допустимых пределов";
+    QTest::newRow("a total above the positions' sum")
+        << withPosition << simple("receipt_total", {{65613, 13.0}})
+        << "[19] Неверная сумма: итог 13 при сумме позиций 12.90";
+    QTest::newRow("a total 1.00 below the positions' sum")
+        << withPosition << simple("receipt_total", {{65613, 11.9}})
+        << "[19] Неверная сумма: итог 11.9 при сумме позиций 12.90";
+    QTest::newRow("a tax at 0% that is not 0")
+        << withPosition << simple("receipt_tax", {{65569, 5}, {65570, 1.0}})
+        << "[19] Неверная сумма: налог 1 при сумме чека 12.90";
+    QTest::newRow("cash out beyond the drawer's cash")
+        << Calls{cash(true, 50)} << cash(false, 100)
+        << "[23] Недостаточно наличных в денежном ящике: в ящике 50.00, выплата 100.00";
+    QTest::newRow("a return paid in cash beyond the drawer's cash")
+        << Calls{openShift(), openReceipt(2), chips(), payment(0, 12.9)} << closeReceipt()
+        << "[23] Недостаточно наличных в денежном ящике: в ящике 0.00, к выдаче 12.90";
+    QTest::newRow("a cash-in of 0")
+        << Calls{} << cash(true, 0) << "[19] Неверная сумма: внесение 0";
+    QTest::newRow("an unknown receipt type")
+        << Calls{} << openReceipt(3) << "[7] Некорректное значение параметра: тип чека 3";
+    QTest::newRow("a correction without its basis")
+        << Calls{} << openReceipt(7, {{1173, 0}})
+        << "[6] Не задан обязательный параметр: 1174 (основание коррекции)";
+    QTest::newRow("an electronic receipt without the customer's address")
+        << Calls{} << openReceipt(1, {{65572, true}})
+        << "[6] Не задан обязательный параметр: 1008 (адрес покупателя для электронного чека)";
+    QTest::newRow("a taxation system the registration lacks")
+        << Calls{} << openReceipt(1, {{1055, 4}})
+        << "[7] Некорректное значение параметра: система налогообложения 4 не указана при "
+           "регистрации ККТ";
+    QTest::newRow("a customer taxpayer number of letters")
+        << Calls{} << openReceipt(1, {{1228, QStringLiteral("ИНН")}})
+        << "[7] Некорректное значение параметра: реквизит 1228: ИНН «ИНН» должен состоять из 10 "
+           "или 12 цифр";
+    QTest::newRow("a cashier taxpayer number of 11 digits")
+        << Calls{}
+        << simple("operator_login",
+                  {{1021, QStringLiteral("Иванов")}, {1203, QStringLiteral("12345678901")}})
+        << "[7] Некорректное значение параметра: ИНН кассира «12345678901» должен состоять из 10 "
+           "или 12 цифр";
+    QTest::newRow("an unknown report type")
+        << Calls{} << report(20) << "[7] Некорректное значение параметра: тип отчета 20";
+    QTest::newRow("printing a document the FN does not hold")
+        << Calls{} << report(7, {{65598, 99}})
+        << "[7] Некорректное значение параметра: документ 99 отсутствует в ФН";
+    QTest::newRow("a receipt without its type")
+        << Calls{} << simple("open_receipt") << "[6] Не задан обязательный параметр: 65545";
+}
+
+void TestReceipts::refusals() {
+    QFETCH(Calls, before);
+    QFETCH(Call, refused);
+    QFETCH(QString, error);
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, before));
+    QCOMPARE(run(d.handle, refused), -1);
+    QCOMPARE(failure(d.handle), error);
+}
+
+// The shift a receipt opens goes with the receipt when the register refuses it.
+void TestReceipts::refusedOpeningOpensNoShift() {
+    Driver d;
+    d.open();
+    QCOMPARE(run(d.handle, openReceipt(1, {{1055, 4}})), -1);
+    QCOMPARE(queried(d.handle, 0, 65592), QStringLiteral("0"));
+    QCOMPARE(fnQueried(d.handle, 5, 65598), QStringLiteral("1"));
+    // Accepted, the receipt opens the shift first.
+    QVERIFY(runAll(d.handle, {openReceipt()}));
+    QCOMPARE(queried(d.handle, 0, 65592), QStringLiteral("1"));
+    QCOMPARE(fnQueried(d.handle, 13, 65697, {{65598, 2}}), QStringLiteral("2"));
+}
+
+void TestReceipts::closingReportClosesAnExpiredShift() {
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, {openShift(), simple("advance_clock", {{0, 25}})}));
+    QCOMPARE(queried(d.handle, 14, 65592), QStringLiteral("2"));
+    QVERIFY(runAll(d.handle, {report(0)}));
+    QCOMPARE(queried(d.handle, 14, 65592), QStringLiteral("0"));
+    QCOMPARE(fnQueried(d.handle, 13, 65697, {{65598, 3}}), QStringLiteral("5"));
+    QVERIFY(runAll(d.handle, {openReceipt()})); // the next sale opens shift 2
+    QCOMPARE(queried(d.handle, 0, 65599), QStringLiteral("2"));
+}
+
+// --- A sale -----------------------------------------------------------------------------------
+
+// Bread 2 × 45.50 at 10% and milk 89.90 at 20%: 180.90, paid 50.00 by card and 200.00 in cash.
+void TestReceipts::saleMovesCountersAndMakesItsDocument() {
+    Driver d;
+    d.open();
+    const libtillo_handle h = d.handle;
+    QVERIFY(
+        runAll(h, {openShift(), openReceipt(), position(QStringLiteral("Хлеб"), 45.5, 2, 2),
+                   position(QStringLiteral("Молоко"), 89.9, 1, 1, {{1197, QStringLiteral("шт.")}}),
+                   payment(1, 50)}));
+    QCOMPARE(queried(h, 15, 65600), QStringLiteral("180.9"));
+    QCOMPARE(queried(h, 15, 65566), QStringLiteral("130.9"));
+    QCOMPARE(queried(h, 24, 65613, {{65569, 2}}), QStringLiteral("8.27"));
+    QCOMPARE(run(h, payment(0, 200)), 0);
+    QCOMPARE(paramString(h, 65566), QStringLiteral("0.00"));
+    QCOMPARE(paramString(h, 65567), QStringLiteral("69.10"));
+    QCOMPARE(run(h, closeReceipt()), 0);
+
+    // The device's counters.
+    const QList<std::tuple<int, QList<Arg>, int, QString>> device = {
+        {0, {}, 65545, "0"},                           // no receipt open
+        {0, {}, 65597, "1"},                           // receipts in the shift
+        {0, {}, 65598, "3"},                           // last document
+        {5, {{65545, 1}}, 65613, "180.9"},             // registrations of income
+        {6, {{65545, 1}}, 65614, "2"},                 // two positions
+        {7, {{65545, 1}, {65564, 0}}, 65613, "130.9"}, // cash, change given back
+        {7, {{65545, 1}, {65564, 1}}, 65613, "50"},
+        {12, {}, 65613, "180.9"},                       // revenue
+        {1, {}, 65613, "130.9"},                        // cash in the drawer
+        {23, {{65545, 1}, {65569, 2}}, 65613, "8.27"},  // 91.00 × 10/110
+        {23, {{65545, 1}, {65569, 1}}, 65613, "14.98"}, // 89.90 × 20/120
+        {25, {{65545, 1}}, 65613, "180.9"},
+        {26, {{65545, 1}}, 65625, "1"},
+        {32, {{65545, 1}, {65564, 1}}, 65613, "50"},
+    };
+    for (const auto& [type, args, id, value] : device)
+        QVERIFY2(queried(h, type, id, args) == value,
+                 qPrintable(QStringLiteral("query %1 of %2: %3")
+                                .arg(type)
+                                .arg(id)
+                                .arg(queried(h, type, id, args))));
+
+    // The FN: its last receipt, shift and the document.
+    QCOMPARE(fnQueried(h, 4, 65598), QStringLiteral("3"));
+    QCOMPARE(paramString(h, 65600), QStringLiteral("180.9"));
+    QCOMPARE(paramString(h, 65545), QStringLiteral("1"));
+    const QString sign = paramString(h, 65626);
+    QCOMPARE(fnQueried(h, 6, 65597), QStringLiteral("1"));
+    QCOMPARE(fnQueried(h, 10, 65625), QStringLiteral("2"));
+    QCOMPARE(fnQueried(h, 13, 65697, {{65598, 3}}), QStringLiteral("3"));
+    QCOMPARE(paramString(h, 65626), sign);
+    QCOMPARE(paramString(h, 1020), QStringLiteral("180.9"));
+
+    const QStringList records = documentRecords(h, 3);
+    QCOMPARE(tagsOf(records), QStringList({"1048", "1018", "1009", "1187", "1037", "1041", "1040",
+                                           "1012", "1038", "1042", "1054", "1055", "1059", "1059",
+                                           "1020", "1031", "1081", "1102", "1103", "1077"}));
+    QCOMPARE(recordOf(records, 1020), QStringLiteral("AA 46")); // 18090 kopecks
+    QCOMPARE(recordOf(records, 1031), QStringLiteral("22 33")); // 13090
+    QCOMPARE(recordOf(records, 1081), QStringLiteral("88 13")); // 5000
+    QCOMPARE(recordOf(records, 1103), QStringLiteral("3B 03")); // 827
+    QCOMPARE(recordOf(records, 1054), QStringLiteral("01"));
+    QCOMPARE(recordOf(records, 1040), QStringLiteral("03 00 00 00"));
+    // The first position: name, price, quantity, sum, rate, tax.
+    QCOMPARE(recordOf(records, 1059),
+             QStringLiteral("06 04 08 00 D0 A5 D0 BB D0 B5 D0 B1 37 04 02 00 C6 11 FF 03 02 00 00 "
+                            "02 13 04 02 00 8C 23 AF 04 01 00 02 B0 04 02 00 3B 03"));
+
+    // The printed receipt is the last document.
+    const QStringList printed = d.printedLines();
+    QVERIFY2(
+        printed.contains(QStringLiteral("Хлеб")) &&
+            printed.contains(printedRow(QStringLiteral("2 x 45.50"), QStringLiteral("=91.00"))) &&
+            printed.contains(printedRow(QStringLiteral("ИТОГ"), QStringLiteral("=180.90"))) &&
+            printed.contains(printedRow(QStringLiteral("НАЛИЧНЫМИ"), QStringLiteral("=130.90"))) &&
+            printed.last() == printedRow(QStringLiteral("ФП"), sign),
+        qPrintable(printed.join(QLatin1Char('\n'))));
+
+    // Cash in and out, then the closing report; the next shift starts its counters again.
+    QVERIFY(runAll(h, {cash(true, 100), cash(false, 30)}));
+    QCOMPARE(queried(h, 1, 65613), QStringLiteral("200.9"));
+    QCOMPARE(queried(h, 8, 65613) + QLatin1Char(' ') + queried(h, 9, 65625),
+             QStringLiteral("100 1"));
+    QCOMPARE(queried(h, 10, 65613) + QLatin1Char(' ') + queried(h, 11, 65625),
+             QStringLiteral("30 1"));
+    QVERIFY(runAll(h, {report(0)}));
+    const QStringList closing = documentRecords(h, 4);
+    QCOMPARE(recordOf(closing, 1118), QStringLiteral("01 00 00 00"));
+    QCOMPARE(recordOf(closing, 1111), QStringLiteral("03 00 00 00"));
+    QCOMPARE(queried(h, 0, 65592), QStringLiteral("0"));
+    QVERIFY(runAll(h, {openShift()}));
+    QCOMPARE(queried(h, 0, 65599), QStringLiteral("2"));
+    QCOMPARE(queried(h, 5, 65613, {{65545, 1}}), QStringLiteral("0"));
+    QCOMPARE(queried(h, 8, 65613), QStringLiteral("0"));
+    QCOMPARE(queried(h, 1, 65613), QStringLiteral("200.9"));
+    QCOMPARE(queried(h, 25, 65613, {{65545, 1}}), QStringLiteral("180.9"));
+}
+
+void TestReceipts::paymentsGiveRemainderAndChange_data() {
+    QTest::addColumn<Calls>("payments"); // on a receipt of 12.90
+    QTest::addColumn<QString>("remainder");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("part in cash") << Calls{payment(0, 10)} << "2.90"
+                                  << "0.00";
+    QTest::newRow("cash with change") << Calls{payment(0, 100)} << "0.00"
+                                      << "87.10";
+    QTest::newRow("card, then cash with change") << Calls{payment(1, 2.9), payment(0, 20)} << "0.00"
+                                                 << "10.00";
+    QTest::newRow("card for the whole sum") << Calls{payment(1, 12.9)} << "0.00"
+                                            << "0.00";
+    QTest::newRow("two cash payments add up") << Calls{payment(0, 5), payment(0, 5)} << "2.90"
+                                              << "0.00";
+    QTest::newRow("a registered total rounds down")
+        << Calls{simple("receipt_total", {{65613, 12.0}}), payment(0, 12)} << "0.00"
+        << "0.00";
+}
+
+void TestReceipts::paymentsGiveRemainderAndChange() {
+    QFETCH(Calls, payments);
+    QFETCH(QString, remainder);
+    QFETCH(QString, change);
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, Calls{openShift(), openReceipt(), chips()} + payments));
+    QCOMPARE(paramString(d.handle, 65566) + QLatin1Char('/') + paramString(d.handle, 65567),
+             remainder + QLatin1Char('/') + change);
+    // The status query reports the same.
+    QCOMPARE(queried(d.handle, 15, 65566), QString::number(remainder.toDouble()));
+    QCOMPARE(queried(d.handle, 15, 65567), QString::number(change.toDouble()));
+}
+
+void TestReceipts::taxesOfPositions_data() {
+    QTest::addColumn<Call>("position");
+    QTest::addColumn<QList<Arg>>("opening");
+    QTest::addColumn<QString>("tax"); // of the receipt at the position's rate (query 24)
+    QTest::addColumn<int>("rate");
+    QTest::newRow("20% of 120.00")
+        << position(QStringLiteral("x"), 120, 1, 1) << QList<Arg>{} << "20" << 1;
+    QTest::newRow("18% when the receipt asks for it")
+        << position(QStringLiteral("x"), 118, 1, 1) << QList<Arg>{{65738, true}} << "18" << 1;
+    QTest::newRow("10/110 of 55.00")
+        << position(QStringLiteral("x"), 55, 1, 4) << QList<Arg>{} << "5" << 4;
+    QTest::newRow("the department's rate is 20%")
+        << position(QStringLiteral("x"), 12, 1, 0) << QList<Arg>{} << "2" << 1;
+    QTest::newRow("on the unit price: 3 × tax of 0.10")
+        << position(QStringLiteral("x"), 0.1, 3, 1, {{65571, 1}}) << QList<Arg>{} << "0.06" << 1;
+    QTest::newRow("on the position's sum: tax of 0.30")
+        << position(QStringLiteral("x"), 0.1, 3, 1) << QList<Arg>{} << "0.05" << 1;
+    QTest::newRow("a tax sum given")
+        << position(QStringLiteral("x"), 120, 1, 1, {{65570, 7.5}}) << QList<Arg>{} << "7.5" << 1;
+    QTest::newRow("no tax sum worked out")
+        << position(QStringLiteral("x"), 120, 1, 1, {{65563, true}}) << QList<Arg>{} << "0" << 1;
+    QTest::newRow("not taxed") << position(QStringLiteral("x"), 120, 1, 6) << QList<Arg>{} << "0"
+                               << 6;
+}
+
+void TestReceipts::taxesOfPositions() {
+    QFETCH(Call, position);
+    QFETCH(QList<Arg>, opening);
+    QFETCH(QString, tax);
+    QFETCH(int, rate);
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, {openShift(), openReceipt(1, opening), position}));
+    QCOMPARE(queried(d.handle, 24, 65613, {{65569, rate}}), tax);
+    // A tax registered for the whole receipt takes the place of the positions' at that rate.
+    if (rate != 6) {
+        QVERIFY(runAll(d.handle, {simple("receipt_tax", {{65569, rate}, {65570, 0.01}})}));
+        QCOMPARE(queried(d.handle, 24, 65613, {{65569, rate}}), QStringLiteral("0.01"));
+    }
+}
+
+void TestReceipts::cashierIsOnTheNextDocuments() {
+    Driver d;
+    d.open();
+    const Call login = simple("operator_login", {{1021, QStringLiteral("Иванова А. П.")},
+                                                 {1203, QStringLiteral("500100732259")}});
+    // A registration that failed inside its call leaves no cashier on the next document.
+    emu::failNextCommit("operator_login", 4, L"Сбой записи");
+    QCOMPARE(run(d.handle, login), -1);
+    QVERIFY(runAll(d.handle, {openShift()}));
+    QCOMPARE(recordOf(documentRecords(d.handle, 2), 1021), QStringLiteral("<none>"));
+
+    QVERIFY(runAll(d.handle, {login, report(0)}));
+    const QStringList records = documentRecords(d.handle, 3);
+    QCOMPARE(recordOf(records, 1021),
+             QString::fromLatin1(QStringLiteral("Иванова А. П.").toUtf8().toHex(' ').toUpper()));
+    QCOMPARE(recordOf(records, 1203),
+             QString::fromLatin1(QByteArray("500100732259").toHex(' ').toUpper()));
+    QCOMPARE(recordOf(records, 1038), QStringLiteral("01 00 00 00"));
+}
+
+// Closed without paper, a receipt is in the FN but not printed until "continue print" finds
+// paper.
+void TestReceipts::documentWaitsForPaper() {
+    Driver d;
+    QFile file(d.stateFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "tillo10-register-state", "version": 1,
+                   "register": {"paperPresent": false, "details": {"fn": {"phase": 3}}}})");
+    file.close();
+    d.open();
+    QVERIFY(runAll(d.handle, {openShift(), openReceipt(), chips(), payment(0, 20), closeReceipt(),
+                              simple("check_document_closed")}));
+    QCOMPARE(paramString(d.handle, 65644) + QLatin1Char(' ') + paramString(d.handle, 65709),
+             QStringLiteral("true false"));
+    QCOMPARE(run(d.handle, simple("continue_print")), -1);
+    QCOMPARE(failure(d.handle), QStringLiteral("[27] Нет бумаги"));
+    QCOMPARE(fnQueried(d.handle, 4, 65598), QStringLiteral("2"));
+}
+
+// --- Forming utilities ------------------------------------------------------------------------
+
+void TestReceipts::formedTlv_data() {
+    QTest::addColumn<QList<Arg>>("attributes");
+    QTest::addColumn<QByteArray>("bytes");
+    const QDateTime march5(QDate(2026, 3, 5), QTime(0, 0), Qt::UTC);
+    QTest::newRow("nothing set: no bytes") << QList<Arg>{} << QByteArray();
+    QTest::newRow("a text as UTF-8") << QList<Arg>{{1177, QStringLiteral("AБ")}}
+                                     << hex("99040300"
+                                            "41d091");
+    QTest::newRow("a date as Unix time") << QList<Arg>{{1178, march5}} << hex("9a04040080c7a869");
+    QTest::newRow("a code in one byte") << QList<Arg>{{1173, 1}} << hex("9504010001");
+    QTest::newRow("a flag in one byte") << QList<Arg>{{1002, true}} << hex("ea03010001");
+    QTest::newRow("a sum in kopecks") << QList<Arg>{{1079, 12.9}} << hex("370402000a05");
+    QTest::newRow("a quantity with its decimals")
+        << QList<Arg>{{1023, 2.345}} << hex("ff030300032909");
+    QTest::newRow("bytes as they are")
+        << QList<Arg>{{1162, QByteArray("\x01\xAA", 2)}} << hex("8a04020001aa");
+    QTest::newRow("one attribute per setting, in order")
+        << QList<Arg>{{1073, QStringLiteral("1")}, {1073, QStringLiteral("2")}, {1044, QString()}}
+        << hex("3104010031"
+               "3104010032"
+               "14040000");
+    QTest::newRow("the driver's own parameters are no attributes")
+        << QList<Arg>{{65545, 1}, {1173, 0}} << hex("9504010000");
+}
+
+void TestReceipts::formedTlv() {
+    QFETCH(QList<Arg>, attributes);
+    QFETCH(QByteArray, bytes);
+    Driver d; // no connection: the utility builds data only
+    for (const Arg& arg : attributes)
+        setArg(d.handle, arg);
+    QCOMPARE(libtillo_util_form_tlv(d.handle), 0);
+    QCOMPARE(paramBytes(d.handle, 65624).toHex(' '), bytes.toHex(' '));
+}
+
+void TestReceipts::formingTakesOnlyWhatWasSetSinceTheLastCall() {
+    Driver d;
+    libtillo_set_param_str(d.handle, 1225, L"A");
+    QCOMPARE(libtillo_util_form_tlv(d.handle), 0);
+    libtillo_set_param_str(d.handle, 1171, L"B");
+    QCOMPARE(libtillo_util_form_tlv(d.handle), 0);
+    QCOMPARE(paramBytes(d.handle, 65624).toHex(' '), QByteArray("93 04 01 00 42"));
+    QCOMPARE(paramString(d.handle, 65624), QStringLiteral("93 04 01 00 42"));
+
+    // A value an attribute cannot hold is refused, with nothing formed.
+    libtillo_set_param_int(d.handle, 1057, 300);
+    QCOMPARE(libtillo_util_form_tlv(d.handle), -1);
+    QCOMPARE(failure(d.handle),
+             QStringLiteral("[7] Некорректное значение параметра: реквизит 1057: значение 300 не "
+                            "помещается в один байт"));
+    QCOMPARE(paramBytes(d.handle, 65624), QByteArray());
+}
+
+void TestReceipts::formedMarkingCode_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("gtin");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("result"); // hex bytes, or the error
+    QTest::newRow("tobacco") << 2 << "04606203084623"
+                             << "ABC+123"
+                             << "44 4D 04 30 77 19 3F 4F 41 42 43 2B 31 32 33";
+    QTest::newRow("fur") << 0 << "1"
+                         << "X"
+                         << "00 02 00 00 00 00 00 01 58";
+    QTest::newRow("medicine") << 1 << "99999999999999"
+                              << "12"
+                              << "00 03 5A F3 10 7A 3F FF 31 32";
+    QTest::newRow("an unknown kind") << 5 << "1"
+                                     << "X"
+                                     << "[7] Некорректное значение параметра: код маркировки: "
+                                        "неизвестный вид товара 5";
+    QTest::newRow("a GTIN with letters")
+        << 2 << "12AB"
+        << "X"
+        << "[7] Некорректное значение параметра: код маркировки: GTIN «12AB» должен состоять из "
+           "1-14 цифр";
+    QTest::newRow("an empty serial")
+        << 2 << "1"
+        << ""
+        << "[7] Некорректное значение параметра: код маркировки: серийный номер «» должен состоять "
+           "из 1-24 печатных символов ASCII без пробелов";
+}
+
+void TestReceipts::formedMarkingCode() {
+    QFETCH(int, type);
+    QFETCH(QString, gtin);
+    QFETCH(QString, serial);
+    QFETCH(QString, result);
+    Driver d;
+    libtillo_set_param_int(d.handle, 65695, type);
+    libtillo_set_param_str(d.handle, 65696, wide(gtin).c_str());
+    libtillo_set_param_str(d.handle, 65559, wide(serial).c_str());
+    if (libtillo_util_form_nomenclature(d.handle) < 0)
+        QCOMPARE(failure(d.handle), result);
+    else
+        QCOMPARE(paramString(d.handle, 65624), result);
+}
+
+// --- Transactions -----------------------------------------------------------------------------
+
+void TestReceipts::failureInsideACallLeavesTheRegisterAsItWas_data() {
+    QTest::addColumn<Calls>("before");
+    QTest::addColumn<Call>("call");
+
+    const Calls inReceipt{openShift(), openReceipt()};
+    const Calls withPosition = inReceipt + Calls{chips()};
+    QTest::newRow("opening the shift") << Calls{} << openShift();
+    QTest::newRow("opening a receipt, and the shift with it") << Calls{} << openReceipt();
+    QTest::newRow("registering a position") << inReceipt << chips();
+    QTest::newRow("a payment") << withPosition << payment(0, 5);
+    QTest::newRow("the receipt total") << withPosition << simple("receipt_total", {{65613, 12.5}});
+    QTest::newRow("the receipt tax")
+        << withPosition << simple("receipt_tax", {{65569, 1}, {65570, 1.0}});
+    QTest::newRow("closing a receipt") << withPosition + Calls{payment(0, 20)} << closeReceipt();
+    QTest::newRow("cancelling a receipt") << withPosition << simple("cancel_receipt");
+    QTest::newRow("cash in, and the shift with it") << Calls{} << cash(true, 100);
+    QTest::newRow("cash out") << Calls{cash(true, 100)} << cash(false, 40);
+    QTest::newRow("the closing-of-shift report") << Calls{openShift()} << report(0);
+    QTest::newRow("the report on the state of settlements") << Calls{} << report(3);
+    QTest::newRow("the X report") << Calls{} << report(1);
+    // The cashier shows on documents only: cashierIsOnTheNextDocuments.
+}
+
+void TestReceipts::failureInsideACallLeavesTheRegisterAsItWas() {
+    QFETCH(Calls, before);
+    QFETCH(Call, call);
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, before));
+    const QStringList was = snapshot(d);
+
+    emu::failNextCommit(call.method.toStdString(), 4, L"Сбой записи");
+    QCOMPARE(run(d.handle, call), -1);
+    QCOMPARE(failure(d.handle), QStringLiteral("[4] Сбой записи"));
+    QCOMPARE(snapshot(d), was);
+
+    // Without the failure the same call goes through and changes the register.
+    QVERIFY(runAll(d.handle, {call}));
+    QVERIFY(snapshot(d) != was);
+}
+
+QTEST_GUILESS_MAIN(TestReceipts)
+#include "tst_tillo10_receipts.moc"

@@ -1,0 +1,139 @@
+// What the registration and attributes tests share beyond the receipt tests' desk: the page shown,
+// the task the window sent (from the journal), a snapshot of the registration form, the report
+// dialog answered through the window, and fiscal documents put into the emulated register's FN.
+#pragma once
+
+#include "receiptdesk.h"
+
+#include "operationreports.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+// The JSON task parameter and the method that runs it.
+constexpr int jsonTaskId = 65645;
+
+// The window's desk on `section` (a section button's name), with a register in its factory
+// state: reset while the window's handle is open, so that the register's state file is reset too
+// (documents an earlier test put into the FN are gone).
+inline std::unique_ptr<ReceiptDesk> deskOn(const char* section) {
+    auto desk = std::make_unique<ReceiptDesk>();
+    desk->click(section);
+    resetEmulatedRegister();
+    return desk;
+}
+
+// The texts of every JSON task the window sent since the journal was cleared.
+inline QStringList sentTasks() {
+    QStringList tasks;
+    for (const tillo10::emulator::CallRecord& record : tillo10::emulator::journal()) {
+        if (record.method.empty() && record.id == jsonTaskId)
+            tasks << QString::fromStdWString(record.value);
+    }
+    return tasks;
+}
+
+// Every value the registration page shows, one "name=value" line per widget, so that a test sees
+// whether anything changed.
+inline QStringList registrationFormSnapshot(QWidget* window) {
+    QStringList lines;
+    QWidget* page = child(window, "pageRegistration");
+    for (const QWidget* widget : page->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        QString value;
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            value = edit->text() + (edit->isEnabled() ? "" : " (disabled)");
+        else if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+            value = QString::number(box->checkState());
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i) + '/' + combo->itemData(i).toString();
+            value = items.join(',') + " @" + QString::number(combo->currentIndex());
+        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+            value = spin->text();
+        else
+            continue;
+        lines << name + '=' + value;
+    }
+    lines.sort();
+    return lines;
+}
+
+// What a report dialog showed.
+struct ShownReport {
+    QString title;
+    QString text;
+    QString proposedFileName; // what "Сохранить и закрыть" offered to the file dialog
+};
+
+// While it lives, answers every report dialog that opens: reads its title and text, asks it to
+// save (the file dialog answered as cancelled, which leaves the dialog open and tells the
+// proposed name) and closes it with "Закрыть".
+class ReportWatcher {
+public:
+    ReportWatcher() {
+        QObject::connect(&poll, &QTimer::timeout, [this] { answer(); });
+        poll.start(5);
+    }
+
+    QList<ShownReport> reports;
+
+private:
+    void answer() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->findChild<QTextEdit*>(QStringLiteral("textEdit")))
+            return;
+        ShownReport report;
+        report.title = dialog->windowTitle();
+        report.text = child<QTextEdit>(dialog, "textEdit")->toPlainText();
+        PromptSeam::clearHistory();
+        FileDialog::setNextFileName(QString());
+        QTest::mouseClick(child<QAbstractButton>(dialog, "pbtnSave"), Qt::LeftButton);
+        const QList<PromptRecord> prompts = PromptSeam::history();
+        if (!prompts.isEmpty())
+            report.proposedFileName = prompts.last().text;
+        QTest::mouseClick(child<QAbstractButton>(dialog, "pbtnCancel"), Qt::LeftButton);
+        reports << report;
+    }
+
+    QTimer poll;
+};
+
+// One attribute of a document as the register keeps it: {"tag": 1018, "string": "7701234567"}.
+inline QJsonObject documentTag(int number, const char* type, const QJsonValue& value) {
+    return {{"tag", number}, {type, value}};
+}
+
+// Puts these documents into the FN of the emulated register (a state file in the JSON format at
+// the register's path, which the register imports when it opens) and connects again; true when
+// the register took them.
+inline bool loadFnDocuments(ReceiptDesk& desk, const QJsonArray& documents) {
+    desk.get<QCheckBox>("cbEnable")->setChecked(false);
+    const QString folder =
+        qEnvironmentVariableIsSet("TILLO10_HOME")
+            ? qEnvironmentVariable("TILLO10_HOME")
+            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/tillo10");
+    QFile file(folder + QStringLiteral("/register.sqlite"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QJsonObject fn{{"phase", 3}, {"documents", documents}};
+    const QJsonObject state{{"fiscalized", true},
+                            {"fnFiscalized", true},
+                            {"documentNumber", documents.size()},
+                            {"details", QJsonObject{{"fn", fn}}}};
+    file.write(
+        QJsonDocument(
+            QJsonObject{{"format", "tillo10-register-state"}, {"version", 1}, {"register", state}})
+            .toJson());
+    file.close();
+    desk.get<QCheckBox>("cbEnable")->setChecked(true);
+    tillo10::emulator::clearJournal();
+    return desk.status().isEmpty();
+}
