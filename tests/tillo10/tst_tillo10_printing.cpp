@@ -121,7 +121,8 @@ private slots:
     void resetRegisterRemovesTheTape();
 
     void receiptGoesOnTheTape();
-    void receiptWaitsForPaper();
+    void receiptWaitsForThePrinter_data();
+    void receiptWaitsForThePrinter();
     void noNonFiscalDocumentInAReceipt();
 };
 
@@ -440,21 +441,31 @@ void TestPrinting::receiptGoesOnTheTape() {
     QVERIFY(receipt.join('\n').contains(QStringLiteral("Чипсы")));
 }
 
-// Closed without paper, a receipt is in the FN but not on the tape; "continue print" puts it
-// there once paper is back.
-void TestPrinting::receiptWaitsForPaper() {
+// Closed without paper or with the cover open, a receipt is in the FN but not on the tape;
+// "continue print" puts it there once the printer is put right.
+void TestPrinting::receiptWaitsForThePrinter_data() {
+    QTest::addColumn<bool>("coverOpen"); // else the paper is out
+    QTest::addColumn<int>("code");
+    QTest::newRow("paper out") << false << 27;
+    QTest::newRow("cover open") << true << 28;
+}
+
+void TestPrinting::receiptWaitsForThePrinter() {
+    QFETCH(bool, coverOpen);
+    QFETCH(int, code);
     Driver driver;
     driver.open();
     runAll(driver, sale.mid(0, 4));
     const QString tape = driver.tape();
-    emu::setPaperPresent(false);
+    coverOpen ? emu::setCoverOpened(true) : emu::setPaperPresent(false);
     runAll(driver, {sale.last()});
     QCOMPARE(driver.tape(), tape);
     QCOMPARE(run(driver.handle, {libtillo_continue_print, {}}), -1);
-    QCOMPARE(libtillo_error_code(driver.handle), 27);
+    QCOMPARE(libtillo_error_code(driver.handle), code);
     QCOMPARE(driver.tape(), tape);
 
     emu::setPaperPresent(true);
+    emu::setCoverOpened(false);
     runAll(driver, {{libtillo_continue_print, {}}});
     QVERIFY(driver.tape().startsWith(tape));
     QCOMPARE(tapeAfterRule(driver.tape(), 2),
