@@ -494,6 +494,7 @@ void OperationReportsTest::reportOfTheLastDocument() {
 void OperationReportsTest::reportWithoutItsDocumentShowsNoDialog() {
     resetEmulatedRegister();
     desk = deskOn("pbtnSectionRegistration");
+    QVERIFY(loadFnDocuments(*desk, QJsonArray()));
     ReportWatcher watcher;
     bool failed = false;
     try {
