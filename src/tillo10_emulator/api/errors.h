@@ -39,6 +39,9 @@ enum ErrorCode : int {
     PaymentStarted = 25,     // changing a receipt's positions or total after its payment began
     EmptyReceipt = 26,       // paying, totalling or closing a receipt without positions
     NoPaper = 27,            // printing without paper
+    CoverOpened = 28,        // printing with the printer's cover open
+    WrongState = 29,         // an operation the register's present state does not allow
+    PrinterFailure = 30,     // what was printed could not be put on the tape
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"
