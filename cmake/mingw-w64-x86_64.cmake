@@ -1,5 +1,6 @@
 # Cross-compiles the Win32 programs for 64-bit Windows with Debian's mingw-w64 (posix threads,
-# so std::thread and std::mutex are available), linked statically so every .exe runs alone.
+# so std::thread and std::mutex are available), linked statically so every .exe runs alone (the Qt
+# programs instead share the runtime DLLs with Qt: cmake/WindowsQtRuntime.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -9,6 +10,10 @@ set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})
+# Libraries built for Windows outside the sysroot (Qt, JsonCpp, SQLite: one prefix each, made by
+# scripts/build-windows-deps.sh) are further roots, searched the way the sysroot is.
+list(APPEND CMAKE_FIND_ROOT_PATH ${RENDAK_WINDOWS_DEPS})
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES RENDAK_WINDOWS_DEPS)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -8,6 +8,8 @@ build=$root/build/windows
 cd "$root"
 
 scripts/setup-deps.sh windows
+# The windows preset builds the Qt programs too: their libraries must be there (cached per machine).
+scripts/build-windows-deps.sh
 if [ ! -f "$build/build.ninja" ]; then
     cmake --preset windows >/dev/null
 fi

@@ -10,6 +10,8 @@ runs=${1:-9}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build/windows
 cd "$root"
+# The windows preset builds the Qt programs too: their libraries must be there (cached per machine).
+scripts/build-windows-deps.sh
 [ -f "$build/build.ninja" ] || cmake --preset windows >/dev/null
 cmake --build --preset windows -j2 --target Rendak-svc keepalive svcprobe rendak_fake_app \
     minimal_service floor_service service_timer >/dev/null

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace {
@@ -90,6 +92,7 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     clearStatus();
     layOutScrolledPages();
     adjustSize();
+    fitToScreen();
 }
 
 TilloMainWindow::~TilloMainWindow() {
@@ -227,6 +230,29 @@ void TilloMainWindow::layOutScrolledPages() {
         if (QWidget* contents = scroll->widget(); contents && contents->layout())
             contents->layout()->activate();
     }
+}
+
+void TilloMainWindow::fitToScreen() {
+    // The scrolled pages fill the stacked widget without margins, so what a page's contents ask
+    // for beyond the stacked widget's size is what the window lacks to show that page whole.
+    QSize lacking(0, 0);
+    for (QScrollArea* scroll : ui->stackedWidget->findChildren<QScrollArea*>()) {
+        if (const QWidget* contents = scroll->widget())
+            lacking = lacking.expandedTo(contents->sizeHint() - ui->stackedWidget->size());
+    }
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Room for the frame and the title bar, which are not known before the first show.
+    const QSize frameAllowance(16, 40);
+    const QRect room = screen->availableGeometry();
+    const QSize wanted = (size() + lacking.expandedTo(QSize(0, 0)))
+                             .boundedTo(room.size() - frameAllowance)
+                             .expandedTo(minimumSize());
+    resize(wanted);
+    move(room.center() - QPoint(wanted.width() / 2, wanted.height() / 2));
 }
 
 void TilloMainWindow::showSection(int index) {

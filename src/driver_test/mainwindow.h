@@ -228,6 +228,9 @@ private:
     void fillCombos();
     void presetWidgets();
     void layOutScrolledPages();
+    // Grows the window from its minimum size towards the size that shows every scrolled page
+    // whole, as far as the screen's working area allows, and centres it there.
+    void fitToScreen();
     void showSection(int index);
 
     // Driver handle (mainwindow_handle.cpp).

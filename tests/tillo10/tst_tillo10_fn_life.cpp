@@ -340,7 +340,7 @@ void TestFnLife::refusals_data() {
 
     // Registration.
     QTest::newRow("registering twice")
-        << false << Calls() << registration() << "[28] ККТ уже зарегистрирована";
+        << false << Calls() << registration() << "[31] ККТ уже зарегистрирована";
     QTest::newRow("no taxation system")
         << true << Calls() << registration({{"organization.taxationTypes", QJsonArray()}})
         << missing + "система налогообложения (1062)";
@@ -397,7 +397,7 @@ void TestFnLife::refusals_data() {
         << true << Calls() << reregistration() << "[12] ККТ не зарегистрирована";
     QTest::newRow("re-registration while a shift is open")
         << false << Calls{openShift()} << reregistration()
-        << "[29] Открыта смена - операция невозможна";
+        << "[32] Открыта смена - операция невозможна";
     QTest::newRow("re-registration while a receipt is open")
         << false << Calls{openReceipt()} << reregistration()
         << "[18] Открыт чек - операция невозможна";
@@ -437,27 +437,27 @@ void TestFnLife::refusals_data() {
         << true << Calls() << closeArchive() << "[12] ККТ не зарегистрирована";
     QTest::newRow("closing the archive while a shift is open")
         << false << Calls{openShift()} << closeArchive()
-        << "[29] Открыта смена - операция невозможна";
+        << "[32] Открыта смена - операция невозможна";
     QTest::newRow("closing the archive twice")
-        << false << closed << closeArchive() << "[30] Архив ФН закрыт";
+        << false << closed << closeArchive() << "[33] Архив ФН закрыт";
     QTest::newRow("a receipt on a closed archive")
-        << false << closed << openReceipt() << "[30] Архив ФН закрыт";
+        << false << closed << openReceipt() << "[33] Архив ФН закрыт";
     QTest::newRow("a shift on a closed archive")
-        << false << closed << openShift() << "[30] Архив ФН закрыт";
+        << false << closed << openShift() << "[33] Архив ФН закрыт";
     QTest::newRow("cash on a closed archive")
-        << false << closed << cash(true, 10) << "[30] Архив ФН закрыт";
+        << false << closed << cash(true, 10) << "[33] Архив ФН закрыт";
     QTest::newRow("the report on settlements on a closed archive")
-        << false << closed << report(3) << "[30] Архив ФН закрыт";
+        << false << closed << report(3) << "[33] Архив ФН закрыт";
     QTest::newRow("re-registration on a closed archive")
-        << false << closed << reregistration() << "[30] Архив ФН закрыт";
+        << false << closed << reregistration() << "[33] Архив ФН закрыт";
     QTest::newRow("registration on a closed archive")
         << false << closed << registration()
-        << "[30] Архив ФН закрыт: для новой регистрации замените ФН";
+        << "[33] Архив ФН закрыт: для новой регистрации замените ФН";
 
     // FN replacement.
     QTest::newRow("replacing an FN whose archive is open")
         << false << Calls() << fnChange()
-        << "[31] Архив ФН не закрыт: закройте архив ФН 9999078900004312 перед его заменой";
+        << "[34] Архив ФН не закрыт: закройте архив ФН 9999078900004312 перед его заменой";
     QTest::newRow("replacing the FN of a register never registered")
         << true << Calls() << fnChange()
         << "[12] ККТ не зарегистрирована: первую регистрацию делает задание registration";
@@ -477,7 +477,7 @@ void TestFnLife::refusals_data() {
         << invalid + "реквизит 1173: значение 300 не помещается в один байт";
     QTest::newRow("writing into a closed archive")
         << false << closed << writeAttributes({{1008, QStringLiteral("a@b.ru")}})
-        << "[30] Архив ФН закрыт";
+        << "[33] Архив ФН закрыт";
 }
 
 void TestFnLife::refusals() {
@@ -655,7 +655,7 @@ void TestFnLife::reregistrationsRunOut() {
     QCOMPARE(fnQueried(d.handle, 8, 65637), QStringLiteral("0"));
     QCOMPARE(run(d.handle, reregistration()), -1);
     QCOMPARE(failure(d.handle),
-             QStringLiteral("[32] Исчерпан ресурс перерегистраций ФН: сделано 2"));
+             QStringLiteral("[35] Исчерпан ресурс перерегистраций ФН: сделано 2"));
 }
 
 void TestFnLife::nextFnSerialNumber_data() {

@@ -7,20 +7,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 // Points the per-user folders (and the emulated register's state) into `root`.
 inline void prepareTestEnvironment(const QString& root) {
     const QByteArray home = QDir::toNativeSeparators(root).toLocal8Bit();
+    qputenv("TILLO10_HOME", home + "/tillo10");
+    qputenv("APPDATA", home + "/AppData/Roaming");
+#ifdef Q_OS_WIN
+    // Windows gives the settings store the roaming application-data folder from the shell, not
+    // from the environment: the store is pointed there. HOME and the XDG folders mean nothing to
+    // Windows programs, and under Wine they would reach its Unix side (the X connection).
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromLocal8Bit(home + "/AppData/Roaming"));
+#else
     qputenv("HOME", home);
     qputenv("USERPROFILE", home);
     qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("APPDATA", home + "/AppData/Roaming");
-    qputenv("TILLO10_HOME", home + "/tillo10");
     qputenv("XDG_RUNTIME_DIR", home); // private to this user, as the folder is
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 }
 
 // Like QTEST_MAIN, with a fresh temporary per-user folder and prompts that never block.

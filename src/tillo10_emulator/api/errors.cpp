@@ -60,6 +60,12 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Чек не содержит позиций");
     case NoPaper:
         return QStringLiteral("Нет бумаги");
+    case CoverOpened:
+        return QStringLiteral("Открыта крышка принтера");
+    case WrongState:
+        return QStringLiteral("Операция невозможна в текущем состоянии ККТ");
+    case PrinterFailure:
+        return QStringLiteral("Ошибка принтера");
     case AlreadyRegistered:
         return QStringLiteral("ККТ уже зарегистрирована");
     case ShiftOpen:

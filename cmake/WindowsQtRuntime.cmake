@@ -1,0 +1,69 @@
+# Windows builds of the Qt programs (tillo_t, tillo10 and what is built on them).
+#
+#   use_runtime_dlls()
+#       In the calling scope, programs link the toolchain's C++ runtime as DLLs instead of
+#       statically: Qt's DLLs use those DLLs, and tillo10.dll hands C++ objects (its test
+#       extensions) to its callers, so the whole process must share one runtime.
+#   deploy_qt_runtime(<target> <folder>)
+#       Target <target> (built by default) copies what a Qt program needs beside it into <folder>:
+#       the Qt DLLs, the Windows platform plugin (platforms/qwindows.dll), the style and image
+#       plugins, and the runtime DLLs libstdc++, libgcc and libwinpthread.
+include_guard(GLOBAL)
+
+if(CMAKE_CROSSCOMPILING)
+    foreach(prefix ${RENDAK_WINDOWS_DEPS})
+        if(NOT EXISTS ${prefix})
+            message(FATAL_ERROR "${prefix} is missing: scripts/build-windows-deps.sh builds Qt, "
+                                "JsonCpp and SQLite for Windows (once per machine, then cached)")
+        endif()
+    endforeach()
+endif()
+
+macro(use_runtime_dlls)
+    set(CMAKE_EXE_LINKER_FLAGS " ${CMAKE_EXE_LINKER_FLAGS} ")
+    foreach(flag -static-libstdc++ -static-libgcc -static)
+        string(REPLACE " ${flag} " " " CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS}")
+    endforeach()
+    string(STRIP "${CMAKE_EXE_LINKER_FLAGS}" CMAKE_EXE_LINKER_FLAGS)
+endmacro()
+
+# The full path of a runtime DLL the compiler links against, or a fatal error.
+function(find_runtime_dll out name)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+        message(FATAL_ERROR "${name} not found for ${CMAKE_CXX_COMPILER} "
+                            "(scripts/setup-deps.sh windows installs it)")
+    endif()
+    get_filename_component(path ${path} REALPATH)
+    set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+function(deploy_qt_runtime target folder)
+    find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets Test)
+    set(commands)
+    foreach(module Core Gui Widgets Test)
+        list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
+             $<TARGET_FILE:Qt5::${module}> ${folder}/)
+    endforeach()
+    # Plugins go into the sub-folders Qt looks for beside the program.
+    foreach(plugin QWindowsIntegrationPlugin:platforms QWindowsVistaStylePlugin:styles
+                   QICOPlugin:imageformats)
+        string(REPLACE ":" ";" plugin ${plugin})
+        list(GET plugin 0 name)
+        list(GET plugin 1 subfolder)
+        if(NOT TARGET Qt5::${name})
+            message(FATAL_ERROR "The Qt found (${Qt5_DIR}) has no plugin ${name}")
+        endif()
+        list(APPEND commands
+             COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/${subfolder}
+             COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt5::${name}>
+                     ${folder}/${subfolder}/)
+    endforeach()
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        find_runtime_dll(path ${dll})
+        list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${path} ${folder}/)
+    endforeach()
+    add_custom_target(${target} ALL ${commands}
+                      COMMENT "Qt and runtime DLLs beside the programs in ${folder}" VERBATIM)
+endfunction()
