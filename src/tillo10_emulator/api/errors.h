@@ -42,6 +42,13 @@ enum ErrorCode : int {
     CoverOpened = 28,        // printing with the printer's cover open
     WrongState = 29,         // an operation the register's present state does not allow
     PrinterFailure = 30,     // what was printed could not be put on the tape
+
+    // The FN's life: registration, re-registration, FN replacement, archive closing.
+    AlreadyRegistered = 31,      // registering a register that is registered
+    ShiftOpen = 32,              // an FN operation a register does not do while a shift is open
+    ArchiveClosed = 33,          // a fiscal operation on an FN whose archive is closed
+    ArchiveNotClosed = 34,       // replacing an FN whose archive is not closed yet
+    RegistrationsExhausted = 35, // no re-registration left in the FN
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

@@ -27,6 +27,8 @@ const MethodTable& methodTable() {
         addAttributeFormingMethods(t);
         addProgrammingMethods(t);
         addServiceMethods(t);
+        addJsonTaskMethods(t);
+        addFnOperationMethods(t);
         return t;
     }();
     return table;

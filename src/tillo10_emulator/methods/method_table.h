@@ -73,5 +73,7 @@ void addShiftMethods(MethodTable& table);
 void addAttributeFormingMethods(MethodTable& table);
 void addProgrammingMethods(MethodTable& table);
 void addServiceMethods(MethodTable& table);
+void addJsonTaskMethods(MethodTable& table);
+void addFnOperationMethods(MethodTable& table);
 
 } // namespace tillo10

@@ -258,6 +258,19 @@ const std::vector<const char*> migrations = {
         PRIMARY KEY (table_number, row_number, field_number)
     ) WITHOUT ROWID;
     )sql",
+
+    // 4: the registration's settings the FN does not keep: where the register reaches the fiscal data
+    // operator and over which channel, and the default taxation system. No row: none set yet.
+    R"sql(
+    CREATE TABLE registration_settings (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        ofd_host TEXT NOT NULL,
+        ofd_port INTEGER NOT NULL,
+        ofd_dns TEXT NOT NULL,
+        ofd_channel INTEGER NOT NULL,
+        default_taxation INTEGER NOT NULL
+    );
+    )sql",
 };
 
 int applicationId(Database& db) {
