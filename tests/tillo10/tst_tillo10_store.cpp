@@ -21,9 +21,9 @@ using namespace tillo10;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(mode) ? file.readAll() : QByteArray();
 }
 
 FnDocument receipt(int number, int shift, int receiptType, double total) {
@@ -166,7 +166,9 @@ void TestStore::tapeAppendIsTakenBackWhenUndone() {
     queueOnTape(*db, item);
     const TapeAppend append = writeQueuedItems(*db, tape, 32);
     QCOMPARE(append.lines(), 1);
-    QCOMPARE(readFile(tape), before + QByteArray("новая строка\n"));
+    // The tape is a text file: its lines end in "\r\n" on Windows.
+    QCOMPARE(readFile(tape, QIODevice::ReadOnly | QIODevice::Text),
+             before + QByteArray("новая строка\n"));
     QCOMPARE(writeQueuedItems(*db, tape, 32).lines(), 0); // the queue is empty now
 
     append.undo();
