@@ -66,6 +66,12 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Операция невозможна в текущем состоянии ККТ");
     case PrinterFailure:
         return QStringLiteral("Ошибка принтера");
+    case CommandRefused:
+        return QStringLiteral("ККТ ответила на команду ошибкой");
+    case MemoryFull:
+        return QStringLiteral("Недостаточно памяти ККТ");
+    case DeviceAbsent:
+        return QStringLiteral("Внешнее устройство не подключено к ККТ");
     }
     return QStringLiteral("Неизвестная ошибка");
 }

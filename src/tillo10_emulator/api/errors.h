@@ -42,6 +42,11 @@ enum ErrorCode : int {
     CoverOpened = 28,        // printing with the printer's cover open
     WrongState = 29,         // an operation the register's present state does not allow
     PrinterFailure = 30,     // what was printed could not be put on the tape
+
+    // Memory, the low-level command and the external devices.
+    CommandRefused = 31, // the register answered a low-level command with an error
+    MemoryFull = 32,     // no room left in the register's picture memory
+    DeviceAbsent = 33,   // an external device the register has not got
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"
