@@ -175,12 +175,13 @@ void TestStore::tapeAppendIsTakenBackWhenUndone() {
 }
 
 // A register kept by an earlier version (schema 1: no receipt tables, no cashier, no printer or
-// device settings) is brought up to date when it opens, and sells.
+// device settings, no registration settings) is brought up to date when it opens, and sells.
 void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("register.sqlite"));
-    store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1")})
-        ->exec("DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
+    store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1"), QString()})
+        ->exec("DROP TABLE registration_settings; "
+               "DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
                "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
                "ALTER TABLE device DROP COLUMN cashier_name; "
                "ALTER TABLE device DROP COLUMN cashier_vatin; "

@@ -90,6 +90,9 @@ void ServiceResultsTest::init() {
     resetServiceDesk();
     desk = std::make_unique<ReceiptDesk>();
     QVERIFY(desk->ready());
+    // A task the register runs, whose answer the JSON page then shows.
+    desk->get<QPlainTextEdit>("teJsonIn")
+        ->setPlainText(QStringLiteral("{\"type\": \"getRegistrationInfo\"}"));
 }
 
 void ServiceResultsTest::prepare() {

@@ -66,6 +66,16 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Операция невозможна в текущем состоянии ККТ");
     case PrinterFailure:
         return QStringLiteral("Ошибка принтера");
+    case AlreadyRegistered:
+        return QStringLiteral("ККТ уже зарегистрирована");
+    case ShiftOpen:
+        return QStringLiteral("Открыта смена - операция невозможна");
+    case ArchiveClosed:
+        return QStringLiteral("Архив ФН закрыт");
+    case ArchiveNotClosed:
+        return QStringLiteral("Архив ФН не закрыт");
+    case RegistrationsExhausted:
+        return QStringLiteral("Исчерпан ресурс перерегистраций ФН");
     case CommandRefused:
         return QStringLiteral("ККТ ответила на команду ошибкой");
     case MemoryFull:

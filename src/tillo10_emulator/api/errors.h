@@ -43,10 +43,17 @@ enum ErrorCode : int {
     WrongState = 29,         // an operation the register's present state does not allow
     PrinterFailure = 30,     // what was printed could not be put on the tape
 
+    // The FN's life: registration, re-registration, FN replacement, archive closing.
+    AlreadyRegistered = 31,      // registering a register that is registered
+    ShiftOpen = 32,              // an FN operation a register does not do while a shift is open
+    ArchiveClosed = 33,          // a fiscal operation on an FN whose archive is closed
+    ArchiveNotClosed = 34,       // replacing an FN whose archive is not closed yet
+    RegistrationsExhausted = 35, // no re-registration left in the FN
+
     // Memory, the low-level command and the external devices.
-    CommandRefused = 31, // the register answered a low-level command with an error
-    MemoryFull = 32,     // no room left in the register's picture memory
-    DeviceAbsent = 33,   // an external device the register has not got
+    CommandRefused = 36, // the register answered a low-level command with an error
+    MemoryFull = 37,     // no room left in the register's picture memory
+    DeviceAbsent = 38,   // an external device the register has not got
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

@@ -67,6 +67,7 @@ constexpr int Quantity = 65633;
 constexpr int PositionSum = 65634;
 constexpr int RegistrationsDone = 65638;
 constexpr int DocumentClosed = 65644;
+constexpr int JsonTask = 65645; // in: a JSON task; out: the register's JSON answer
 constexpr int CommodityPiece = 65654;
 constexpr int PowerSourceType = 65655;
 constexpr int FnFiscalized = 65662;

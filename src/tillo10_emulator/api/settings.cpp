@@ -127,7 +127,8 @@ QString Settings::legacyStateFile() const {
 }
 
 NewRegister Settings::newRegister() const {
-    return {!factoryNew, serialNumber};
+    const ModelInfo* info = findModel(model);
+    return {!factoryNew, serialNumber, info ? info->firmware : QString()};
 }
 
 QString Settings::effectiveLogFile() const {

@@ -27,6 +27,8 @@ const MethodTable& methodTable() {
         addAttributeFormingMethods(t);
         addProgrammingMethods(t);
         addServiceMethods(t);
+        addJsonTaskMethods(t);
+        addFnOperationMethods(t);
         addMemoryMethods(t);
         addLowLevelMethods(t);
         addFirmwareMethods(t);

@@ -80,6 +80,8 @@ void addShiftMethods(MethodTable& table);
 void addAttributeFormingMethods(MethodTable& table);
 void addProgrammingMethods(MethodTable& table);
 void addServiceMethods(MethodTable& table);
+void addJsonTaskMethods(MethodTable& table);
+void addFnOperationMethods(MethodTable& table);
 void addMemoryMethods(MethodTable& table);
 void addLowLevelMethods(MethodTable& table);
 void addFirmwareMethods(MethodTable& table);

@@ -259,7 +259,20 @@ const std::vector<const char*> migrations = {
     ) WITHOUT ROWID;
     )sql",
 
-    // The user memory, the firmware flashed into the register and the external devices.
+    // 4: the registration's settings the FN does not keep: where the register reaches the fiscal data
+    // operator and over which channel, and the default taxation system. No row: none set yet.
+    R"sql(
+    CREATE TABLE registration_settings (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        ofd_host TEXT NOT NULL,
+        ofd_port INTEGER NOT NULL,
+        ofd_dns TEXT NOT NULL,
+        ofd_channel INTEGER NOT NULL,
+        default_taxation INTEGER NOT NULL
+    );
+    )sql",
+
+    // 5: the user memory, the firmware flashed into the register and the external devices.
     R"sql(
     -- The user memory by pages: those saved, and those written since (read first, lost when the
     -- register restarts). A page in neither holds zeros.
