@@ -42,7 +42,7 @@ QString outcome(Driver& driver, const Call& call) {
 
 struct Reading {
     QList<QByteArray> records;
-    int end = 0;         // what read_next_record gave after the last record
+    int end = 0; // what read_next_record gave after the last record
     int endErrorCode = -1;
     QByteArray image() const {
         QByteArray joined;
@@ -98,8 +98,7 @@ bool drawerOpened(Driver& driver) {
 // What of the register the calls below change, as the interface shows it: the firmware, the drawer.
 QStringList registerState(Driver& driver) {
     const Reading reading = readFirmware(driver);
-    return {QString::fromLatin1(digest(reading.image())),
-            QString::number(reading.records.size()),
+    return {QString::fromLatin1(digest(reading.image())), QString::number(reading.records.size()),
             drawerOpened(driver) ? QStringLiteral("drawer open") : QStringLiteral("drawer shut")};
 }
 
@@ -144,13 +143,12 @@ void TestLowLevel::commandAnswered_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("outcome");
 
-    const QString refused = QStringLiteral("[31] ККТ ответила на команду ошибкой: ");
+    const QString refused = QStringLiteral("[36] ККТ ответила на команду ошибкой: ");
     const QString invalid = QStringLiteral("[7] Некорректное значение параметра: ");
     QTest::newRow("transport sends the packet back") << "A5 00 ff" << 194 << false << "A5 00 FF"
                                                      << "ok";
-    QTest::newRow("transport: a text command")
-        << "#ping" << 194 << false << "70 69 6E 67"
-        << "ok";
+    QTest::newRow("transport: a text command") << "#ping" << 194 << false << "70 69 6E 67"
+                                               << "ok";
     QTest::newRow("transport: single digits and runs of blanks")
         << "  1   a " << 194 << false << "01 0A"
         << "ok";
@@ -274,8 +272,8 @@ void TestLowLevel::flashedFirmwareReadBack() {
     Driver driver;
     driver.open();
     const QByteArray factory = readFirmware(driver).image();
-    const QString path = firmwareFile(driver.temp.path(), QStringLiteral("прошивка 10.4.bin"),
-                                      3 * 2048 + 17);
+    const QString path =
+        firmwareFile(driver.temp.path(), QStringLiteral("прошивка 10.4.bin"), 3 * 2048 + 17);
     runAll(driver, {flash(path)});
 
     const Reading reading = readFirmware(driver);
@@ -306,7 +304,8 @@ void TestLowLevel::flashRefused_data() {
     QTest::newRow("a folder") << Calls() << "folder" << invalid + "файл ПО «%1» не найден";
     QTest::newRow("empty file") << Calls() << "empty.bin" << invalid + "файл ПО «%1» пуст";
     QTest::newRow("a file larger than the register takes")
-        << Calls() << "large.bin" << invalid + "файл ПО «%1» слишком велик: допустимо до 16777216 байт";
+        << Calls() << "large.bin"
+        << invalid + "файл ПО «%1» слишком велик: допустимо до 16777216 байт";
     QTest::newRow("an open shift")
         << Calls{openShift} << "ok.bin"
         << "[29] Операция невозможна в текущем состоянии ККТ: смена открыта, сначала закройте ее";
@@ -338,16 +337,19 @@ void TestLowLevel::readingThatFails_data() {
     QTest::addColumn<QString>("outcome");
 
     QTest::newRow("no reading begun")
-        << "none" << "[7] Некорректное значение параметра: чтение записей не начато";
+        << "none"
+        << "[7] Некорректное значение параметра: чтение записей не начато";
     QTest::newRow("the reading ended")
-        << "end" << "[7] Некорректное значение параметра: чтение записей не начато";
-    QTest::newRow("the connection closed")
-        << "close" << "[1] Соединение с ККТ не установлено";
+        << "end"
+        << "[7] Некорректное значение параметра: чтение записей не начато";
+    QTest::newRow("the connection closed") << "close"
+                                           << "[1] Соединение с ККТ не установлено";
     QTest::newRow("a record size the register does not give")
-        << "size 2049" << "[7] Некорректное значение параметра: 65718 = 2049 (допустимо от 1 до 2048)";
+        << "size 2049"
+        << "[7] Некорректное значение параметра: 65718 = 2049 (допустимо от 1 до 2048)";
     QTest::newRow("a negative record size") << "size -5"
-                                    << "[7] Некорректное значение параметра: 65718 = -5 "
-                                       "(допустимо от 1 до 2048)";
+                                            << "[7] Некорректное значение параметра: 65718 = -5 "
+                                               "(допустимо от 1 до 2048)";
 }
 
 // A failure is a negative result with its error, never the end of the records.
@@ -384,14 +386,13 @@ void TestLowLevel::drawerOpenedUntilShut_data() {
 
     const QString invalid = QStringLiteral("[7] Некорректное значение параметра: ");
     QTest::newRow("opened") << openDrawer() << "ok";
-    QTest::newRow("opened by pulses") << openDrawer({{65555, 3}, {65553, 50}, {65554, 70}})
-                                      << "ok";
+    QTest::newRow("opened by pulses") << openDrawer({{65555, 3}, {65553, 50}, {65554, 70}}) << "ok";
     QTest::newRow("the longest pulses")
         << openDrawer({{65555, 255}, {65553, 65535}, {65554, 65535}}) << "ok";
     QTest::newRow("no pulse") << openDrawer({{65555, 0}})
                               << invalid + "65555 = 0 (допустимо от 1 до 255)";
-    QTest::newRow("an on-time of 0") << openDrawer({{65553, 0}})
-                                     << invalid + "65553 = 0 (допустимо от 1 до 65535)";
+    QTest::newRow("an on-time of 0")
+        << openDrawer({{65553, 0}}) << invalid + "65553 = 0 (допустимо от 1 до 65535)";
     QTest::newRow("an off-time too long")
         << openDrawer({{65554, 65536}}) << invalid + "65554 = 65536 (допустимо от 1 до 65535)";
 }

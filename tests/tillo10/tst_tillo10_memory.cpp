@@ -152,30 +152,29 @@ void TestMemory::userMemory_data() {
     QTest::newRow("a new register's memory holds zeros")
         << Calls() << readBytes(0, 4) << "00 00 00 00";
     QTest::newRow("bytes written are read back")
-        << Calls{writeBytes(100, QByteArray("\x01\xAB\x00", 3))} << readBytes(100, 3)
-        << "01 AB 00";
+        << Calls{writeBytes(100, QByteArray("\x01\xAB\x00", 3))} << readBytes(100, 3) << "01 AB 00";
     QTest::newRow("bytes across a page boundary")
         << Calls{writeBytes(1022, QByteArray("\x11\x22\x33\x44"))} << readBytes(1021, 6)
         << "00 11 22 33 44 00";
     QTest::newRow("a later write over an earlier one")
         << Calls{writeBytes(10, "\x01\x02\x03"), writeBytes(11, "\xFF")} << readBytes(10, 3)
         << "01 FF 03";
-    QTest::newRow("the last byte") << Calls{writeBytes(65535, "\x7E")} << readBytes(65535, 1)
-                                   << "7E";
+    QTest::newRow("the last byte")
+        << Calls{writeBytes(65535, "\x7E")} << readBytes(65535, 1) << "7E";
     QTest::newRow("the whole memory read")
         << Calls() << readBytes(0, MemorySize)
         << QString::fromLatin1(QByteArray(MemorySize, '\0').toHex(' '));
     QTest::newRow("a string with its zero byte")
         << Calls{writeString(40, QStringLiteral("Привет, ККТ"))} << readBytes(40 + 18, 3)
         << "D0 A2 00";
-    QTest::newRow("a string read back") << Calls{writeString(40, QStringLiteral("Привет, ККТ"))}
-                                        << readString(40) << "Привет, ККТ";
+    QTest::newRow("a string read back")
+        << Calls{writeString(40, QStringLiteral("Привет, ККТ"))} << readString(40) << "Привет, ККТ";
     QTest::newRow("a shorter string over a longer one")
         << Calls{writeString(40, "longer"), writeString(40, "ab")} << readString(40) << "ab";
     QTest::newRow("a string read from the middle")
         << Calls{writeString(40, "abcdef")} << readString(43) << "def";
-    QTest::newRow("an empty string") << Calls{writeString(40, "abc"), writeString(40, "")}
-                                     << readString(40) << "";
+    QTest::newRow("an empty string")
+        << Calls{writeString(40, "abc"), writeString(40, "")} << readString(40) << "";
     QTest::newRow("a string up to the end of the memory")
         << Calls{writeBytes(65533, "xyz")} << readString(65533) << "xyz";
     QTest::newRow("a string that just fits with its zero byte")
@@ -209,9 +208,8 @@ void TestMemory::userMemory_data() {
                range + ")";
     QTest::newRow("refused: unknown operation")
         << Calls() << memory(6) << "[7] Некорректное значение параметра: 65703 = 6";
-    QTest::newRow("refused: no operation")
-        << Calls() << Call{libtillo_user_memory_operation, {}}
-        << "[6] Не задан обязательный параметр: 65703";
+    QTest::newRow("refused: no operation") << Calls() << Call{libtillo_user_memory_operation, {}}
+                                           << "[6] Не задан обязательный параметр: 65703";
     QTest::newRow("refused: a read without its size")
         << Calls() << memory(1, {{65706, 0}}) << "[6] Не задан обязательный параметр: 65614";
     QTest::newRow("refused: a write without its bytes")
@@ -334,8 +332,7 @@ void TestMemory::pictureRefused_data() {
     QTest::addColumn<QString>("error");
 
     const QString refused = QStringLiteral("[7] Некорректное значение параметра: ");
-    QTest::newRow("missing file") << "нет.png" << 100
-                                  << refused + "файл картинки «%1» не найден";
+    QTest::newRow("missing file") << "нет.png" << 100 << refused + "файл картинки «%1» не найден";
     QTest::newRow("no file named") << "" << 100 << refused + "файл картинки «» не найден";
     QTest::newRow("a folder") << "folder" << 100 << refused + "файл картинки «%1» не найден";
     QTest::newRow("a PNG cut off inside its header")
@@ -368,8 +365,7 @@ void TestMemory::pictureRefused_data() {
         << "small.png" << 1000
         << refused + "картинка «small.png» в масштабе 1000% шириной 400 точек не помещается на "
                      "ленту шириной 384 точек";
-    QTest::newRow("scale 0") << "small.png" << 0
-                             << refused + "65574 = 0 (допустимо от 1 до 1000)";
+    QTest::newRow("scale 0") << "small.png" << 0 << refused + "65574 = 0 (допустимо от 1 до 1000)";
 }
 
 void TestMemory::pictureRefused() {
@@ -405,7 +401,7 @@ void TestMemory::pictureMemoryFull_data() {
     QTest::addColumn<QSize>("refused");
     QTest::addColumn<QString>("error");
 
-    const QString full = QStringLiteral("[32] Недостаточно памяти ККТ: ");
+    const QString full = QStringLiteral("[37] Недостаточно памяти ККТ: ");
     QTest::newRow("twenty pictures, the logo with them")
         << QVector<QSize>(19, QSize(8, 1)).toList() << QSize(8, 1)
         << full + "в памяти уже 20 картинок, больше она не вмещает; очистите ее";

@@ -132,27 +132,26 @@ void ServiceResultsTest::resultShown_data() {
 
     const QString memory = QStringLiteral("user_memory_operation");
     QTest::newRow("memory size into the first size field")
-        << WidgetValues() << QStringList()
-        << "pbtnUserMemoryGetSize" << memory << 65614 << QVariant(65536) << "spinUserAddress"
+        << WidgetValues() << QStringList() << "pbtnUserMemoryGetSize" << memory << 65614
+        << QVariant(65536) << "spinUserAddress"
         << "12"
         << "65536"
         << "12";
     QTest::newRow("bytes read shown as hexadecimal text")
-        << WidgetValues{{"spinUserDataSize", 3}} << QStringList()
-        << "pbtnUserMemoryReadData" << memory << 65704 << QVariant(QByteArray("\x01\xAB\x00", 3))
-        << "leUserData"
+        << WidgetValues{{"spinUserDataSize", 3}} << QStringList() << "pbtnUserMemoryReadData"
+        << memory << 65704 << QVariant(QByteArray("\x01\xAB\x00", 3)) << "leUserData"
         << "FF"
         << "01 AB 00"
         << "FF";
     QTest::newRow("no bytes read shown as an empty text")
-        << WidgetValues{{"spinUserDataSize", 1}} << QStringList()
-        << "pbtnUserMemoryReadData" << memory << 65704 << QVariant(QByteArray()) << "leUserData"
+        << WidgetValues{{"spinUserDataSize", 1}} << QStringList() << "pbtnUserMemoryReadData"
+        << memory << 65704 << QVariant(QByteArray()) << "leUserData"
         << "FF"
         << ""
         << "FF";
-    QTest::newRow("string read")
-        << WidgetValues() << QStringList() << "pbtnUserMemoryReadString" << memory << 65705
-                                 << QVariant(QStringLiteral("Строка памяти")) << "leUserString"
+    QTest::newRow("string read") << WidgetValues() << QStringList() << "pbtnUserMemoryReadString"
+                                 << memory << 65705 << QVariant(QStringLiteral("Строка памяти"))
+                                 << "leUserString"
                                  << "прежняя"
                                  << "Строка памяти"
                                  << "прежняя";
@@ -171,8 +170,7 @@ void ServiceResultsTest::resultShown_data() {
         << "99"
         << "1";
     QTest::newRow("answer of a low-level command, also after an error")
-        << WidgetValues{{"cmbRunCommandHistory", "A5 00"}} << QStringList()
-        << "pbtnRunCommand"
+        << WidgetValues{{"cmbRunCommandHistory", "A5 00"}} << QStringList() << "pbtnRunCommand"
         << "run_command" << 65558 << QVariant(QStringLiteral("E1 05")) << "leAnswer"
         << "прежний"
         << "E1 05"
@@ -209,13 +207,13 @@ void ServiceResultsTest::resultShown() {
     QFETCH(QString, shown);
 
     prepare();
-    REQUIRE_STEP_SUCCEEDED(*desk);
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QWidget* resultWidget = desk->get(qPrintable(widget));
     setShownText(resultWidget, before);
     overrideWith(id, result);
     desk->click(qPrintable(button));
 
-    REQUIRE_STEP_SUCCEEDED(*desk);
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QCOMPARE(shownText(resultWidget), shown);
 }
 
@@ -233,7 +231,7 @@ void ServiceResultsTest::resultAfterFailure() {
     QFETCH(QString, afterFailure);
 
     prepare();
-    REQUIRE_STEP_SUCCEEDED(*desk);
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QWidget* resultWidget = desk->get(qPrintable(widget));
     setShownText(resultWidget, before);
     overrideWith(id, result);

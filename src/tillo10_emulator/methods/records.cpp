@@ -1,6 +1,6 @@
 // Reading records: the lines of the last printed document, the attributes of an FN document, the
-// results of a user script, the firmware in pieces. The records are read from the register at the start of the reading
-// and handed out one by one from the handle.
+// results of a user script, the firmware in pieces. The records are read from the register at the
+// start of the reading and handed out one by one from the handle.
 #include "api/errors.h"
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
@@ -70,11 +70,9 @@ std::vector<Record> documentTags(MethodContext& c) {
 constexpr int MaxFirmwareRecord = 2048;
 
 std::vector<Record> firmwareRecords(MethodContext& c) {
-    const int size =
-        optionalInRange(c, param::RecordSize, MaxFirmwareRecord, 1, MaxFirmwareRecord);
+    const int size = optionalInRange(c, param::RecordSize, MaxFirmwareRecord, 1, MaxFirmwareRecord);
     const ModelInfo* model = findModel(c.settings().model);
-    const QByteArray image =
-        firmwareImage(c.db(), model ? *model : *findModel(DefaultModelCode));
+    const QByteArray image = firmwareImage(c.db(), model ? *model : *findModel(DefaultModelCode));
     std::vector<Record> records;
     for (int at = 0; at < image.size(); at += size)
         records.push_back({{param::RecordData, Value::ofBytes(image.mid(at, size))}});

@@ -33,8 +33,9 @@ int runCommand(MethodContext& c) {
     }
     c.setAnswer(param::CommandAnswer, Value::ofString(hexText(answer.bytes)));
     if (!answer.refusal.isEmpty())
-        throw DeviceError(CommandRefused, QStringLiteral("ответ %1: %2")
-                                              .arg(hexText(answer.bytes), answer.refusal));
+        throw DeviceError(
+            CommandRefused,
+            QStringLiteral("ответ %1: %2").arg(hexText(answer.bytes), answer.refusal));
     return 0;
 }
 

@@ -24,18 +24,18 @@ enum UserMemoryOperation {
 };
 
 int userMemoryOperation(MethodContext& c) {
-    const int operation = requiredChoice(c, param::UserMemoryOperation,
-                                         {QuerySize, ReadBytes, WriteBytes, ReadString,
-                                          WriteString, Commit});
+    const int operation =
+        requiredChoice(c, param::UserMemoryOperation,
+                       {QuerySize, ReadBytes, WriteBytes, ReadString, WriteString, Commit});
     UserMemory memory(c.db());
     switch (operation) {
     case QuerySize:
         setInt(c, param::Count, UserMemorySize);
         break;
     case ReadBytes:
-        setBytes(c, param::UserMemoryBytes,
-                 memory.read(requiredInt(c, param::UserMemoryAddress),
-                             requiredInt(c, param::Count)));
+        setBytes(
+            c, param::UserMemoryBytes,
+            memory.read(requiredInt(c, param::UserMemoryAddress), requiredInt(c, param::Count)));
         break;
     case WriteBytes:
         memory.write(requiredInt(c, param::UserMemoryAddress),

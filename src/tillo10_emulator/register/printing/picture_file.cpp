@@ -50,9 +50,9 @@ PictureFile readPictureFile(const QString& path, int scalePercent) {
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format != "png" && format != "bmp")
-        refuse(notAPicture(path, format.isEmpty() ? QStringLiteral("формат не распознан")
-                                                  : QStringLiteral("формат %1")
-                                                        .arg(QString::fromLatin1(format))));
+        refuse(notAPicture(
+            path, format.isEmpty() ? QStringLiteral("формат не распознан")
+                                   : QStringLiteral("формат %1").arg(QString::fromLatin1(format))));
     const QString damaged = QStringLiteral("данные картинки повреждены");
     const QSize size = reader.size();
     if (!size.isValid())

@@ -59,8 +59,8 @@ QByteArray registerDateTime(store::Database& db) {
 }
 
 // The data of a core's command; none when the core has no such command.
-std::optional<QByteArray> coreData(store::Database& db, const ModelInfo& model, const QString& serialNumber,
-                    int subsystem, char command) {
+std::optional<QByteArray> coreData(store::Database& db, const ModelInfo& model,
+                                   const QString& serialNumber, int subsystem, char command) {
     if (subsystem == subsystem::FiscalCore) {
         switch (command) {
         case 0x01:
@@ -87,7 +87,8 @@ QByteArray commandBytes(const QString& text) {
     if (text.startsWith(QLatin1Char('#'))) {
         const QByteArray bytes = text.mid(1).toUtf8();
         if (bytes.isEmpty())
-            throw DeviceError(InvalidParameter, QStringLiteral("пустая команда: после «#» нет текста"));
+            throw DeviceError(InvalidParameter,
+                              QStringLiteral("пустая команда: после «#» нет текста"));
         return bytes;
     }
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
@@ -119,9 +120,9 @@ CommandAnswer answerCommand(store::Database& db, const ModelInfo& model,
     const char code = command.at(0);
     const std::optional<QByteArray> data = coreData(db, model, serialNumber, subsystem, code);
     if (!data)
-        return refused(UnknownCommand, QStringLiteral("подсистема %1 не знает команды %2")
-                                           .arg(subsystem)
-                                           .arg(byteText(code)));
+        return refused(
+            UnknownCommand,
+            QStringLiteral("подсистема %1 не знает команды %2").arg(subsystem).arg(byteText(code)));
     if (command.size() > 1)
         return refused(UnexpectedData,
                        QStringLiteral("команда %1 подсистемы %2 не принимает данных, а получила "

@@ -21,8 +21,9 @@ QString memoryRange() {
 
 void UserMemory::requireAddress(int address) const {
     if (address < 0 || address >= UserMemorySize)
-        throw DeviceError(InvalidParameter,
-                          QStringLiteral("адрес %1 вне памяти (%2)").arg(address).arg(memoryRange()));
+        throw DeviceError(
+            InvalidParameter,
+            QStringLiteral("адрес %1 вне памяти (%2)").arg(address).arg(memoryRange()));
 }
 
 QByteArray UserMemory::page(int number) {
