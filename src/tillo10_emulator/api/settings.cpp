@@ -1,6 +1,7 @@
 #include "api/settings.h"
 
 #include "api/errors.h"
+#include "register/service/external_devices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ const QString TapeFileKey = QStringLiteral("TapeFile");
 const QString ExternalDevicesKey = QStringLiteral("ExternalDevices");
 
 // The external device types a register may have: 0 to this.
-constexpr int LastExternalDeviceType = 3;
+constexpr int LastExternalDeviceType = ExternalDeviceTypes - 1;
 
 bool isKnownKey(const QString& key) {
     for (const QString* known : {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey,
