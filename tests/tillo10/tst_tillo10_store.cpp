@@ -7,6 +7,7 @@
 #include "register/device_state.h"
 #include "register/printout.h"
 #include "register/sale/receipt_operations.h"
+#include "register/service/user_memory.h"
 #include "register/printing/tape.h"
 #include "register/shift.h"
 #include "store/register_file.h"
@@ -182,7 +183,8 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("register.sqlite"));
     store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1"), QString()})
-        ->exec("DROP TABLE registration_settings; "
+        ->exec("DROP TABLE user_memory; DROP TABLE user_memory_pending; DROP TABLE firmware; "
+               "DROP TABLE external_devices; DROP TABLE registration_settings; "
                "DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
                "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
                "ALTER TABLE device DROP COLUMN cashier_name; "
@@ -210,6 +212,11 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QCOMPARE(FnArchive(*db).lastNumber(), 3); // registration, shift opening, receipt
     QCOMPARE(loadDevice(*db).cashierName, QString());
     QVERIFY(loadDevice(*db).lastDocumentPrinted);
+
+    // The tables of the latest migration are there.
+    store::Transaction memory(*db, store::Transaction::Write);
+    UserMemory(*db).write(10, "ab");
+    QCOMPARE(UserMemory(*db).read(9, 3), QByteArray("\0ab", 3));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
