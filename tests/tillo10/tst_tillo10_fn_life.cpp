@@ -735,7 +735,8 @@ void TestFnLife::lifeSurvivesARestart() {
     QProcess peer;
     peer.start(QStringLiteral(TILLO10_PEER),
                {again.stateFile, QStringLiteral("json"),
-                QStringLiteral("{\"type\": \"getRegistrationInfo\"}")});
+                QStringLiteral("{\"type\": \"getRegistrationInfo\"}")},
+               QIODevice::ReadWrite | QIODevice::Text); // "\r\n" line ends on Windows
     QVERIFY(peer.waitForFinished(30000));
     QCOMPARE(peer.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(peer.readAllStandardOutput()), seen.last());
