@@ -61,6 +61,11 @@ inline QString errorDescription(libtillo_handle h) {
     return growingText([&](wchar_t* b, int s) { return libtillo_error_description(h, b, s); });
 }
 
+// The driver's last error as "[code] description".
+inline QString failure(libtillo_handle h) {
+    return QStringLiteral("[%1] %2").arg(libtillo_error_code(h)).arg(errorDescription(h));
+}
+
 inline QJsonObject settingsObject(libtillo_handle h) {
     const QString text =
         growingText([&](wchar_t* b, int s) { return libtillo_get_settings(h, b, s); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "driver_fixture.h"
+#include "param_args.h"
 
 #include <QDateTime>
 #include <QList>
@@ -13,11 +14,7 @@
 
 namespace driverCalls {
 
-// One parameter of a call; the QVariant's type chooses the setter.
-struct Arg {
-    int id;
-    QVariant value;
-};
+using fixture::Arg;
 
 // One driver call. The method "advance_clock" is no driver method: it moves the register's
 // clock forward by args[0] hours with libtillo_write_date_time.
@@ -31,7 +28,7 @@ using Calls = QList<Call>;
 
 Q_DECLARE_METATYPE(driverCalls::Call)
 Q_DECLARE_METATYPE(driverCalls::Calls)
-Q_DECLARE_METATYPE(QList<driverCalls::Arg>)
+Q_DECLARE_METATYPE(QList<fixture::Arg>)
 
 namespace driverCalls {
 
@@ -66,35 +63,6 @@ inline Method methodNamed(const QString& name) {
     return it->second;
 }
 
-inline void setArg(libtillo_handle h, const Arg& arg) {
-    const QVariant& v = arg.value;
-    switch (v.type()) {
-    case QVariant::Bool:
-        libtillo_set_param_bool(h, arg.id, v.toBool());
-        break;
-    case QVariant::Double:
-        libtillo_set_param_double(h, arg.id, v.toDouble());
-        break;
-    case QVariant::String:
-        libtillo_set_param_str(h, arg.id, wide(v.toString()).c_str());
-        break;
-    case QVariant::ByteArray: {
-        const QByteArray bytes = v.toByteArray();
-        libtillo_set_param_bytearray(
-            h, arg.id, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        break;
-    }
-    case QVariant::DateTime: {
-        const QDateTime t = v.toDateTime();
-        libtillo_set_param_datetime(h, arg.id, t.date().year(), t.date().month(), t.date().day(),
-                                    t.time().hour(), t.time().minute(), t.time().second());
-        break;
-    }
-    default:
-        libtillo_set_param_int(h, arg.id, v.toInt());
-    }
-}
-
 inline QDateTime registerClock(libtillo_handle h) {
     libtillo_set_param_int(h, 65587, 13);
     libtillo_query_data(h);
@@ -113,10 +81,6 @@ inline int run(libtillo_handle h, const Call& call) {
     if (call.method == QLatin1String("write_date_time"))
         return libtillo_write_date_time(h);
     return methodNamed(call.method)(h);
-}
-
-inline QString failure(libtillo_handle h) {
-    return QStringLiteral("[%1] %2").arg(libtillo_error_code(h)).arg(errorDescription(h));
 }
 
 // Runs calls that must succeed; false (with the failure shown) when one does not.

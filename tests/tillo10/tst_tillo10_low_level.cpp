@@ -25,19 +25,8 @@ Call openDrawer(QList<Arg> pulses = {}) {
 }
 const Call openShift{libtillo_open_shift, {}};
 
-void runAll(Driver& driver, const Calls& calls) {
-    for (const Call& call : calls)
-        QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
-}
-
-QString failure(Driver& driver) {
-    return QStringLiteral("[%1] %2")
-        .arg(libtillo_error_code(driver.handle))
-        .arg(errorDescription(driver.handle));
-}
-
 QString outcome(Driver& driver, const Call& call) {
-    return run(driver.handle, call) == 0 ? QStringLiteral("ok") : failure(driver);
+    return run(driver.handle, call) == 0 ? QStringLiteral("ok") : failure(driver.handle);
 }
 
 struct Reading {
@@ -362,7 +351,7 @@ void TestLowLevel::readingThatFails() {
         libtillo_set_param_int(driver.handle, 65668, 3);
         libtillo_set_param_int(driver.handle, 65718, step.mid(5).toInt());
         QCOMPARE(libtillo_begin_read_records(driver.handle), -1);
-        QCOMPARE(failure(driver), outcome);
+        QCOMPARE(failure(driver.handle), outcome);
         return;
     }
     if (step != QLatin1String("none")) {
@@ -375,7 +364,7 @@ void TestLowLevel::readingThatFails() {
             QCOMPARE(libtillo_close(driver.handle), 0);
     }
     QCOMPARE(libtillo_read_next_record(driver.handle), -1);
-    QCOMPARE(failure(driver), outcome);
+    QCOMPARE(failure(driver.handle), outcome);
 }
 
 // --- Drawer and buzzer ------------------------------------------------------------------------

@@ -43,22 +43,11 @@ Call printPicture(int number) {
 }
 const Call clearPictures{libtillo_clear_pictures, {}};
 
-void runAll(Driver& driver, const Calls& calls) {
-    for (const Call& call : calls)
-        QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
-}
-
-QString failure(Driver& driver) {
-    return QStringLiteral("[%1] %2")
-        .arg(libtillo_error_code(driver.handle))
-        .arg(errorDescription(driver.handle));
-}
-
 // What a user memory operation gives: its result as text (the size, the bytes in hexadecimal, the
 // string), "ok" for a write or commit, or "[code] description" when it fails.
 QString memoryOutcome(Driver& driver, const Call& call) {
     if (run(driver.handle, call) != 0)
-        return failure(driver);
+        return failure(driver.handle);
     switch (call.args.first().value.toInt()) {
     case 0:
         return QString::number(libtillo_get_param_int(driver.handle, 65614));
@@ -391,7 +380,7 @@ void TestMemory::pictureRefused() {
     const QString path = file.isEmpty() ? QString() : QDir(folder).filePath(file);
 
     QCOMPARE(run(driver.handle, loadPicture(path, scale)), -1);
-    QCOMPARE(failure(driver), error.contains(QLatin1String("%1")) ? error.arg(path) : error);
+    QCOMPARE(failure(driver.handle), error.contains(QLatin1String("%1")) ? error.arg(path) : error);
     QCOMPARE(pictureCount(driver), 1);
 }
 
@@ -424,13 +413,13 @@ void TestMemory::pictureMemoryFull() {
     for (const QSize& size : loaded) {
         const QString path = writePicture(driver.temp.path(), QStringLiteral("p%1.png").arg(number),
                                           size.width(), size.height(), "png");
-        QVERIFY2(run(driver.handle, loadPicture(path)) == 0, qPrintable(failure(driver)));
+        QVERIFY2(run(driver.handle, loadPicture(path)) == 0, qPrintable(failure(driver.handle)));
         QCOMPARE(libtillo_get_param_int(driver.handle, 65586), ++number);
     }
     const QString path = writePicture(driver.temp.path(), QStringLiteral("refused.png"),
                                       refused.width(), refused.height(), "png");
     QCOMPARE(run(driver.handle, loadPicture(path)), -1);
-    QCOMPARE(failure(driver), error);
+    QCOMPARE(failure(driver.handle), error);
     QCOMPARE(pictureCount(driver), loaded.size() + 1);
 
     // Cleared, the memory takes it under number 1.
@@ -445,7 +434,7 @@ void TestMemory::picturesCleared() {
     runAll(driver, {loadPicture(path), clearPictures});
     QCOMPARE(pictureCount(driver), 0);
     QCOMPARE(run(driver.handle, printPicture(1)), -1);
-    QCOMPARE(failure(driver),
+    QCOMPARE(failure(driver.handle),
              QStringLiteral("[7] Некорректное значение параметра: картинки 1 нет в памяти ККТ"));
     runAll(driver, {clearPictures}); // an empty memory cleared again
     runAll(driver, {loadPicture(path), printPicture(1)});
@@ -483,7 +472,7 @@ void TestMemory::failedCommitLeavesTheMemories() {
 
     emu::failNextCommit(method.toStdString(), 99, L"сбой записи");
     QCOMPARE(run(driver.handle, call), -1);
-    QCOMPARE(failure(driver), QStringLiteral("[99] сбой записи"));
+    QCOMPARE(failure(driver.handle), QStringLiteral("[99] сбой записи"));
     QCOMPARE(memories(driver), before);
 
     runAll(driver, {reboot});

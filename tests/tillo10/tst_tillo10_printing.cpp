@@ -49,11 +49,6 @@ const Call beginDocument{libtillo_begin_nonfiscal_document, {}};
 const Call commitSettings{libtillo_commit_settings, {}};
 
 // Runs every call; the first that fails fails the test.
-void runAll(Driver& driver, const Calls& calls) {
-    for (const Call& call : calls)
-        QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
-}
-
 // The tape's lines after the `n`-th rule from its end.
 QStringList tapeAfterRule(const QString& tape, int n) {
     QStringList lines = tape.split(QLatin1Char('\n'));

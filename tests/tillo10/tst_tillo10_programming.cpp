@@ -38,11 +38,6 @@ void makeFactoryNew(Driver& driver) {
     QCOMPARE(libtillo_apply_single_settings(driver.handle), 0);
 }
 
-void runAll(Driver& driver, const Calls& calls) {
-    for (const Call& call : calls)
-        QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
-}
-
 // The value a read by number gives, or "[code] description" when it fails.
 QString settingValue(Driver& driver, int number) {
     if (run(driver.handle, readSetting(number)) != 0)

@@ -28,9 +28,7 @@ Call deviceTask(const char* type, int device, const QString& data = QString()) {
 // The outcome of the call: its answer in compact JSON, or "[code] description".
 QString outcome(Driver& driver, const Call& call) {
     if (run(driver.handle, call) != 0)
-        return QStringLiteral("[%1] %2")
-            .arg(libtillo_error_code(driver.handle))
-            .arg(errorDescription(driver.handle));
+        return failure(driver.handle);
     const QByteArray answer = paramString(driver.handle, JsonTask).toUtf8();
     return QString::fromUtf8(QJsonDocument::fromJson(answer).toJson(QJsonDocument::Compact));
 }
