@@ -76,8 +76,19 @@ LIBTILLO_API void clearOverrides();
 
 // Puts the register of every handle back into the state a new register starts in (registered
 // with example data, or unregistered when the handle's settings say "FactoryNew"): an open one
-// through its connection, a closed one by replacing its file. Drops pending faults and overrides;
-// the journal is kept. Not while another thread creates or destroys handles.
+// through its connection, a closed one by replacing its file; removes their printers' tapes. Drops
+// pending faults and overrides; the journal is kept. Not while another thread creates or destroys
+// handles.
 LIBTILLO_API void resetRegister();
+
+// The printer of the register of every handle runs out of paper (`present` false) or gets paper
+// again; its cover is opened or closed. Until it is put right, what the operator prints fails as a
+// register's driver does: [28] "Открыта крышка принтера" (checked first), [27] "Нет бумаги"; the
+// register's own documents (receipts, reports) wait for "continue print" instead. The general
+// status (query type 0) and the short status (41) show it. The register keeps the state (in its
+// database) until it is changed again or reset by resetRegister(). Not while another thread
+// creates or destroys handles.
+LIBTILLO_API void setPaperPresent(bool present);
+LIBTILLO_API void setCoverOpened(bool opened);
 
 } // namespace tillo10::emulator

@@ -6,6 +6,7 @@
 #include "tillo10/libtillo10.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -79,6 +80,7 @@ public:
         const QString dir = folder.isEmpty() ? temp.path() : folder;
         stateFile = dir + QStringLiteral("/register.sqlite");
         logFile = dir + QStringLiteral("/tillo10.log");
+        tapeFile = dir + QStringLiteral("/register-tape.txt"); // beside the state file
         setSettings(handle, {{QStringLiteral("StateFile"), stateFile},
                              {QStringLiteral("LogFile"), logFile}});
     }
@@ -108,10 +110,18 @@ public:
         return lines;
     }
 
+    // The printer's tape as the operator reads it; empty while nothing was printed.
+    QString tape() const {
+        QFile file(tapeFile);
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
+                                                                : QString();
+    }
+
     QTemporaryDir temp;
     libtillo_handle handle = nullptr;
     QString stateFile;
     QString logFile;
+    QString tapeFile;
 };
 
 } // namespace fixture

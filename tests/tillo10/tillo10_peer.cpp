@@ -1,8 +1,11 @@
 // A second process on a register, for the sharing tests:
 //   tillo10_peer <register file> print <prefix> <count>   prints "<prefix> 1" .. "<prefix> count"
 //   tillo10_peer <register file> clock <y> <m> <d> <h> <min> <s>
+//   tillo10_peer <register file> json <task>               prints the register's answer (UTF-8)
 // Exits with 0 when every call succeeded, else prints the driver's error and exits with 1.
 #include "tillo10/libtillo10.h"
+
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,8 @@ std::wstring widen(const char* text) {
 int fail(libtillo_handle handle, const char* what) {
     std::vector<wchar_t> buffer(1024, L'\0');
     libtillo_error_description(handle, buffer.data(), static_cast<int>(buffer.size()));
-    std::fprintf(stderr, "%s failed: [%d] %ls\n", what, libtillo_error_code(handle), buffer.data());
+    std::fprintf(stderr, "%s failed: [%d] %s\n", what, libtillo_error_code(handle),
+                 QString::fromWCharArray(buffer.data()).toUtf8().constData());
     return 1;
 }
 
@@ -50,6 +54,13 @@ int main(int argc, char** argv) {
                                     std::atoi(argv[8]));
         if (libtillo_write_date_time(handle) != 0)
             return fail(handle, "write_date_time");
+    } else if (action == "json" && argc == 4) {
+        libtillo_set_param_str(handle, 65645, widen(argv[3]).c_str());
+        if (libtillo_process_json(handle) != 0)
+            return fail(handle, "process_json");
+        std::vector<wchar_t> answer(65536, L'\0');
+        libtillo_get_param_str(handle, 65645, answer.data(), static_cast<int>(answer.size()));
+        std::fputs(QString::fromWCharArray(answer.data()).toUtf8().constData(), stdout);
     } else {
         return 2;
     }

@@ -2,6 +2,7 @@
 // version is imported once, device and FN queries tell the same story, the shift follows its
 // documents, and values out of range are refused.
 #include "driver_fixture.h"
+#include "register_states.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -18,48 +19,8 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 bool isDatabase(const QString& path) {
     return readFile(path).startsWith(QByteArray("SQLite format 3\0", 16));
-}
-
-QString text(const QDateTime& t) {
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// The register's clock of a fresh register: the computer's local time, read as UTC fields.
-QDateTime localNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), now.time(), Qt::UTC);
-}
-
-QJsonObject document(int number, int type, const QDateTime& at, int shift, int receiptType = 0,
-                     double total = 0) {
-    QJsonObject d{{"number", number},     {"type", type},
-                  {"dateTime", text(at)}, {"fiscalSign", QString::number(1000000 + number)},
-                  {"shiftNumber", shift}, {"receiptType", receiptType}};
-    if (total != 0)
-        d.insert("tags", QJsonArray{QJsonObject{{"tag", 1020}, {"double", total}}});
-    return d;
-}
-
-// A state file as earlier versions wrote it, with `documents` in its FN.
-QByteArray stateFile(const QJsonArray& documents, const QJsonObject& counters = {},
-                     int version = 1) {
-    const QJsonObject fn{{"phase", 3}, {"documents", documents}};
-    const QJsonObject registerState{{"fiscalized", true},
-                                    {"shiftState", 0}, // what the file said; the documents rule
-                                    {"shiftNumber", 99},
-                                    {"details", QJsonObject{{"fn", fn}, {"counters", counters}}}};
-    return QJsonDocument(QJsonObject{{"format", "tillo10-register-state"},
-                                     {"version", version},
-                                     {"register", registerState}})
-        .toJson();
 }
 
 // Shift 7 opened an hour ago, a sale of 150.50 and a sale return of 20.25 in it.

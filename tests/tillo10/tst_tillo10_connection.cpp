@@ -81,6 +81,7 @@ void TestConnection::settingsRoundTrip() {
     settings.insert(QStringLiteral("Reachable"), false);
     settings.insert(QStringLiteral("LibraryPath"), QStringLiteral("C:\\Программы\\tillo_t\\"));
     settings.insert(QStringLiteral("FactoryNew"), true);
+    settings.insert(QStringLiteral("TapeFile"), QStringLiteral("C:\\Лента\\чеки.txt"));
     QCOMPARE(setSettings(first.handle, settings), 0);
 
     const QString text =
@@ -122,6 +123,8 @@ void TestConnection::malformedSettingsAreRefused_data() {
                                          << "«FactoryNew» должно быть true или false";
     QTest::newRow("state file as number") << "{\"StateFile\": 5}"
                                           << "«StateFile» должно быть строкой";
+    QTest::newRow("tape file as number") << "{\"TapeFile\": 5}"
+                                         << "«TapeFile» должно быть строкой";
     QTest::newRow("mistyped member") << "{\"Reachble\": false}"
                                      << "неизвестная настройка «Reachble»";
     QTest::newRow("member of another case") << "{\"model\": 57}"

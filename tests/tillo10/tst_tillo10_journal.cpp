@@ -107,7 +107,7 @@ void TestJournal::methodsAreJournaledInOrderWithResult() {
     QCOMPARE(libtillo_open(driver.handle), 0);
     libtillo_set_param_int(driver.handle, 65587, 0);
     QCOMPARE(libtillo_query_data(driver.handle), 0);
-    QCOMPARE(libtillo_cut(driver.handle), -1);
+    QCOMPARE(libtillo_end_nonfiscal_document(driver.handle), -1); // none is open
 
     const auto journal = emu::journal();
     QCOMPARE(journal.size(), size_t(4));
@@ -116,7 +116,7 @@ void TestJournal::methodsAreJournaledInOrderWithResult() {
     QCOMPARE(journal[1].id, 65587);
     QCOMPARE(journal[2].method, std::string("query_data"));
     QCOMPARE(journal[2].id, 0);
-    QCOMPARE(journal[3].method, std::string("cut"));
+    QCOMPARE(journal[3].method, std::string("end_nonfiscal_document"));
     QCOMPARE(journal[3].result, -1);
     emu::clearJournal();
     QVERIFY(emu::journal().empty());

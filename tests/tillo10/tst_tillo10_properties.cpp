@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -59,6 +60,9 @@ void TestProperties::dialogEditsSettings() {
         driver.open();
     const QJsonObject before = settingsObject(driver.handle);
     const QString otherStateFile = driver.temp.filePath(QStringLiteral("other.json"));
+    const QString tapeFile = driver.temp.filePath(QStringLiteral("лента.txt"));
+    QString tapeShownBefore;
+    QString tapeShownAfterStateChange;
     QWidget window;
 
     whenDialogShows(
@@ -68,13 +72,21 @@ void TestProperties::dialogEditsSettings() {
             dialog->findChild<QLineEdit*>(QStringLiteral("leSerialNumber"))
                 ->setText(QStringLiteral("987654"));
             dialog->findChild<QCheckBox*>(QStringLiteral("cbReachable"))->setChecked(false);
+            // The tape's field shows where the tape goes while it names none: beside the state.
+            auto* tape = dialog->findChild<QLineEdit*>(QStringLiteral("leTapeFile"));
+            tapeShownBefore = tape->placeholderText();
             dialog->findChild<QLineEdit*>(QStringLiteral("leStateFile"))->setText(otherStateFile);
             dialog->findChild<QCheckBox*>(QStringLiteral("cbFactoryNew"))->setChecked(true);
+            tapeShownAfterStateChange = tape->placeholderText();
+            tape->setText(tapeFile);
         },
         accept);
     const int result = libtillo_show_properties(driver.handle, LIBTILLO_PARENT_QWIDGET, &window);
 
     QCOMPARE(seenParent, &window);
+    QCOMPARE(tapeShownBefore, QDir::toNativeSeparators(driver.tapeFile));
+    QCOMPARE(tapeShownAfterStateChange,
+             QDir::toNativeSeparators(driver.temp.filePath(QStringLiteral("other-tape.txt"))));
     const QJsonObject after = settingsObject(driver.handle);
     if (accept) {
         QCOMPARE(result, 0);
@@ -83,6 +95,7 @@ void TestProperties::dialogEditsSettings() {
         QCOMPARE(after.value(QStringLiteral("Reachable")).toBool(true), false);
         QCOMPARE(after.value(QStringLiteral("StateFile")).toString(), otherStateFile);
         QCOMPARE(after.value(QStringLiteral("FactoryNew")).toBool(), true);
+        QCOMPARE(after.value(QStringLiteral("TapeFile")).toString(), tapeFile);
         QCOMPARE(after.value(QStringLiteral("LogFile")), before.value(QStringLiteral("LogFile")));
         QCOMPARE(libtillo_is_opened(driver.handle), 0);
     } else {

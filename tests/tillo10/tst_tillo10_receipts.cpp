@@ -2,211 +2,16 @@
 // refuses (code and text), the counters the device and FN queries read and the document a sale
 // leaves in the FN, the TLV bytes of the forming utilities, a failure inside each call that
 // changes the register (it must be left as it was), and how a new register starts.
-#include "driver_fixture.h"
+#include "register_calls.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QVariant>
-
-#include <map>
 
 using namespace fixture;
 namespace emu = tillo10::emulator;
 
-namespace {
-
-// One parameter of a call; the QVariant's type chooses the setter.
-struct Arg {
-    int id;
-    QVariant value;
-};
-
-// One driver call. The method "advance_clock" is no driver method: it moves the register's
-// clock forward by args[0] hours with libtillo_write_date_time.
-struct Call {
-    QString method;
-    QList<Arg> args;
-};
-using Calls = QList<Call>;
-
-} // namespace
-
-Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(Calls)
-Q_DECLARE_METATYPE(QList<Arg>)
+using namespace driverCalls;
 
 namespace {
-
-using Method = int (*)(libtillo_handle);
-
-Method methodNamed(const QString& name) {
-    static const std::map<QString, Method> methods = {
-        {QStringLiteral("open_shift"), libtillo_open_shift},
-        {QStringLiteral("open_receipt"), libtillo_open_receipt},
-        {QStringLiteral("registration"), libtillo_registration},
-        {QStringLiteral("payment"), libtillo_payment},
-        {QStringLiteral("receipt_total"), libtillo_receipt_total},
-        {QStringLiteral("receipt_tax"), libtillo_receipt_tax},
-        {QStringLiteral("close_receipt"), libtillo_close_receipt},
-        {QStringLiteral("cancel_receipt"), libtillo_cancel_receipt},
-        {QStringLiteral("cash_income"), libtillo_cash_income},
-        {QStringLiteral("cash_outcome"), libtillo_cash_outcome},
-        {QStringLiteral("report"), libtillo_report},
-        {QStringLiteral("operator_login"), libtillo_operator_login},
-        {QStringLiteral("continue_print"), libtillo_continue_print},
-        {QStringLiteral("check_document_closed"), libtillo_check_document_closed},
-        {QStringLiteral("util_form_tlv"), libtillo_util_form_tlv},
-        {QStringLiteral("util_form_nomenclature"), libtillo_util_form_nomenclature},
-    };
-    const auto it = methods.find(name);
-    if (it == methods.end())
-        qFatal("no method %s", qPrintable(name));
-    return it->second;
-}
-
-void setArg(libtillo_handle h, const Arg& arg) {
-    const QVariant& v = arg.value;
-    switch (v.type()) {
-    case QVariant::Bool:
-        libtillo_set_param_bool(h, arg.id, v.toBool());
-        break;
-    case QVariant::Double:
-        libtillo_set_param_double(h, arg.id, v.toDouble());
-        break;
-    case QVariant::String:
-        libtillo_set_param_str(h, arg.id, wide(v.toString()).c_str());
-        break;
-    case QVariant::ByteArray: {
-        const QByteArray bytes = v.toByteArray();
-        libtillo_set_param_bytearray(
-            h, arg.id, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        break;
-    }
-    case QVariant::DateTime: {
-        const QDateTime t = v.toDateTime();
-        libtillo_set_param_datetime(h, arg.id, t.date().year(), t.date().month(), t.date().day(),
-                                    t.time().hour(), t.time().minute(), t.time().second());
-        break;
-    }
-    default:
-        libtillo_set_param_int(h, arg.id, v.toInt());
-    }
-}
-
-QDateTime registerClock(libtillo_handle h) {
-    libtillo_set_param_int(h, 65587, 13);
-    libtillo_query_data(h);
-    int y, mo, d, hh, mi, s;
-    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
-}
-
-int run(libtillo_handle h, const Call& call) {
-    if (call.method == QLatin1String("advance_clock")) {
-        const QDateTime later = registerClock(h).addSecs(3600 * call.args[0].value.toInt());
-        return run(h, {QStringLiteral("write_date_time"), {{65590, later}}});
-    }
-    for (const Arg& arg : call.args)
-        setArg(h, arg);
-    if (call.method == QLatin1String("write_date_time"))
-        return libtillo_write_date_time(h);
-    return methodNamed(call.method)(h);
-}
-
-QString failure(libtillo_handle h) {
-    return QStringLiteral("[%1] %2").arg(libtillo_error_code(h)).arg(errorDescription(h));
-}
-
-// Runs calls that must succeed; false (with the failure shown) when one does not.
-bool runAll(libtillo_handle h, const Calls& calls) {
-    for (const Call& call : calls) {
-        if (run(h, call) < 0) {
-            qWarning("%s failed: %s", qPrintable(call.method), qPrintable(failure(h)));
-            return false;
-        }
-    }
-    return true;
-}
-
-// --- The calls the tests are made of ----------------------------------------------------------
-
-Call openShift() {
-    return {QStringLiteral("open_shift"), {}};
-}
-Call openReceipt(int type = 1, QList<Arg> more = {}) {
-    return {QStringLiteral("open_receipt"), QList<Arg>{{65545, type}} + more};
-}
-Call position(const QString& name, double price, double quantity, int rate = 1,
-              QList<Arg> more = {}) {
-    return {QStringLiteral("registration"),
-            QList<Arg>{{65631, name}, {65632, price}, {65633, quantity}, {65569, rate}} + more};
-}
-Call chips() {
-    return position(QStringLiteral("Чипсы"), 5.5, 2.345); // 12.90
-}
-Call payment(int type, double sum) {
-    return {QStringLiteral("payment"), {{65564, type}, {65565, sum}}};
-}
-Call closeReceipt() {
-    return {QStringLiteral("close_receipt"), {{65564, 0}}};
-}
-Call cash(bool in, double sum) {
-    return {in ? QStringLiteral("cash_income") : QStringLiteral("cash_outcome"), {{65613, sum}}};
-}
-Call report(int type, QList<Arg> more = {}) {
-    return {QStringLiteral("report"), QList<Arg>{{65546, type}} + more};
-}
-Call simple(const char* method, QList<Arg> args = {}) {
-    return {QString::fromLatin1(method), args};
-}
-
-// --- Reading the register ---------------------------------------------------------------------
-
-QString queried(libtillo_handle h, int type, int id, QList<Arg> args = {}) {
-    libtillo_set_param_int(h, 65587, type);
-    for (const Arg& arg : args)
-        setArg(h, arg);
-    if (libtillo_query_data(h) != 0)
-        return failure(h);
-    return paramString(h, id);
-}
-
-QString fnQueried(libtillo_handle h, int type, int id, QList<Arg> args = {}) {
-    libtillo_set_param_int(h, 65622, type);
-    for (const Arg& arg : args)
-        setArg(h, arg);
-    if (libtillo_fn_query_data(h) != 0)
-        return failure(h);
-    return paramString(h, id);
-}
-
-// The attributes of FN document `number` as records of kind 1: "tag=hex bytes".
-QStringList documentRecords(libtillo_handle h, int number) {
-    libtillo_set_param_int(h, 65668, 1);
-    libtillo_set_param_int(h, 65598, number);
-    if (libtillo_begin_read_records(h) != 0)
-        return {failure(h)};
-    QStringList records;
-    while (libtillo_read_next_record(h) == 0)
-        records << paramString(h, 65623) + QLatin1Char('=') +
-                       QString::fromLatin1(paramBytes(h, 65624).toHex(' ').toUpper());
-    libtillo_end_read_records(h);
-    return records;
-}
-
-QStringList tagsOf(const QStringList& records) {
-    QStringList tags;
-    for (const QString& record : records)
-        tags << record.section(QLatin1Char('='), 0, 0);
-    return tags;
-}
-
-QString recordOf(const QStringList& records, int tag) {
-    for (const QString& record : records)
-        if (record.startsWith(QString::number(tag) + QLatin1Char('=')))
-            return record.section(QLatin1Char('='), 1);
-    return QStringLiteral("<none>");
-}
 
 // What the register shows of itself: status, receipt, counters, FN, printout, document status.
 QStringList snapshot(Driver& d) {
@@ -233,11 +38,6 @@ QStringList snapshot(Driver& d) {
     libtillo_check_document_closed(h);
     s << paramString(h, 65644) << paramString(h, 65709);
     return s;
-}
-
-void setFactoryNew(Driver& d) {
-    QCOMPARE(libtillo_set_single_setting(d.handle, L"FactoryNew", L"true"), 0);
-    QCOMPARE(libtillo_apply_single_settings(d.handle), 0);
 }
 
 // A printed line of 32 characters: the label left, the value right.

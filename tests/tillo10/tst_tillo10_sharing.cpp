@@ -1,5 +1,5 @@
 // One register shared: two handles in one process and two processes see each other's changes and
-// lose none; one handle used from two threads is safe.
+// lose none, on the register and on its tape; one handle used from two threads is safe.
 #include "driver_fixture.h"
 
 #include <QDateTime>
@@ -94,6 +94,8 @@ void TestSharing::twoProcessesPrintingTogetherLoseNothing() {
     const QStringList lines = driver.printedLines();
     QCOMPARE(linesOf(lines, QStringLiteral("test")), count);
     QCOMPARE(linesOf(lines, QStringLiteral("peer")), count);
+    // The tape they share has every line once, whole, in the order the calls committed.
+    QCOMPARE(driver.tape().split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
 }
 
 void TestSharing::aProcessKilledMidCallLosesNothingCommitted() {

@@ -7,10 +7,12 @@
 #include "register/device_state.h"
 #include "register/printout.h"
 #include "register/sale/receipt_operations.h"
+#include "register/printing/tape.h"
 #include "register/shift.h"
 #include "store/register_file.h"
 #include "store/schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,8 @@ private slots:
     void refusedDatabasesAreLeftAsTheyWere();
     void uncommittedTransactionLeavesNothing();
     void documentsMoveCountersAndShift();
+    void tapeAppendIsTakenBackWhenUndone_data();
+    void tapeAppendIsTakenBackWhenUndone();
     void previousSchemaIsBroughtUpToDateAndSells();
 };
 
@@ -137,17 +141,53 @@ void TestStore::documentsMoveCountersAndShift() {
     QVERIFY_EXCEPTION_THROWN(fn.add(receipt(6, 2, 1, 1.0)), DeviceError);
 }
 
-// A register kept by the previous version (schema 1: no receipt tables, no cashier) is brought up
-// to date when it opens, and sells.
+// What a call put on the tape comes off again when its commit fails: a tape that was there is cut
+// back to what it had, a tape the call began is removed.
+void TestStore::tapeAppendIsTakenBackWhenUndone_data() {
+    QTest::addColumn<QByteArray>("before"); // empty: no tape yet
+    QTest::newRow("a tape with lines") << QByteArray("прежняя строка\n");
+    QTest::newRow("no tape yet") << QByteArray();
+}
+
+void TestStore::tapeAppendIsTakenBackWhenUndone() {
+    QFETCH(QByteArray, before);
+    QTemporaryDir folder;
+    const QString tape = folder.filePath(QStringLiteral("tape/register-tape.txt"));
+    auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
+    if (!before.isEmpty()) {
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("tape"))));
+        QFile file(tape);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    store::Transaction transaction(*db, store::Transaction::Write);
+    TapeItem item;
+    item.text = QStringLiteral("новая строка");
+    queueOnTape(*db, item);
+    const TapeAppend append = writeQueuedItems(*db, tape, 32);
+    QCOMPARE(append.lines(), 1);
+    QCOMPARE(readFile(tape), before + QByteArray("новая строка\n"));
+    QCOMPARE(writeQueuedItems(*db, tape, 32).lines(), 0); // the queue is empty now
+
+    append.undo();
+    QCOMPARE(QFile::exists(tape), !before.isEmpty());
+    QCOMPARE(readFile(tape), before);
+}
+
+// A register kept by an earlier version (schema 1: no receipt tables, no cashier, no printer or
+// device settings, no registration settings) is brought up to date when it opens, and sells.
 void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("register.sqlite"));
-    store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1")})
-        ->exec("DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
+    store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1"), QString()})
+        ->exec("DROP TABLE registration_settings; "
+               "DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
                "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
                "ALTER TABLE device DROP COLUMN cashier_name; "
                "ALTER TABLE device DROP COLUMN cashier_vatin; "
                "ALTER TABLE device DROP COLUMN last_document_printed; "
+               "DROP TABLE printer_state; DROP TABLE tape_queue; DROP TABLE device_settings; "
+               "DROP TABLE pending_settings; "
                "PRAGMA user_version = 1");
 
     auto db = store::openRegister(path);

@@ -77,7 +77,8 @@ void ProgrammingResultsTest::valueReadBack() {
     QFETCH(QString, value);
 
     desk->click("pbtnSectionProgramming");
-    desk->set({{field, "прежнее значение"}});
+    // Setting 1 and field 1 of row 1 of table 1 are there in a fresh register.
+    desk->set({{"spinParamNumber", 1}, {field, "прежнее значение"}});
     tillo10::emulator::overrideResult(result, value.toStdWString());
     desk->click(qPrintable(button));
     REQUIRE_STEP_SUCCEEDED(*desk);

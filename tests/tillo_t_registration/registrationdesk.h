@@ -110,10 +110,11 @@ inline QJsonObject documentTag(int number, const char* type, const QJsonValue& v
     return {{"tag", number}, {type, value}};
 }
 
-// Puts these documents into the FN of the emulated register (a state file in the JSON format at
-// the register's path, which the register imports when it opens) and connects again; true when
-// the register took them.
-inline bool loadFnDocuments(ReceiptDesk& desk, const QJsonArray& documents) {
+// Gives the window's register the state `registerState` (the "register" member of a state file
+// in the JSON format, written at the register's path, which the register imports when it opens;
+// what it leaves out is as a register leaves the factory) and connects again; true when the
+// register took it.
+inline bool loadRegisterState(ReceiptDesk& desk, const QJsonObject& registerState) {
     desk.get<QCheckBox>("cbEnable")->setChecked(false);
     const QString folder =
         qEnvironmentVariableIsSet("TILLO10_HOME")
@@ -123,17 +124,27 @@ inline bool loadFnDocuments(ReceiptDesk& desk, const QJsonArray& documents) {
     QFile file(folder + QStringLiteral("/register.sqlite"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QJsonObject fn{{"phase", 3}, {"documents", documents}};
-    const QJsonObject state{{"fiscalized", true},
-                            {"fnFiscalized", true},
-                            {"documentNumber", documents.size()},
-                            {"details", QJsonObject{{"fn", fn}}}};
-    file.write(
-        QJsonDocument(
-            QJsonObject{{"format", "tillo10-register-state"}, {"version", 1}, {"register", state}})
-            .toJson());
+    file.write(QJsonDocument(QJsonObject{{"format", "tillo10-register-state"},
+                                         {"version", 1},
+                                         {"register", registerState}})
+                   .toJson());
     file.close();
     desk.get<QCheckBox>("cbEnable")->setChecked(true);
     tillo10::emulator::clearJournal();
     return desk.status().isEmpty();
+}
+
+// A register as it leaves the factory: not registered, its FN without documents.
+inline bool loadFactoryNewRegister(ReceiptDesk& desk) {
+    return loadRegisterState(desk, QJsonObject());
+}
+
+// Puts these documents into the FN of the emulated register and connects again; true when the
+// register took them.
+inline bool loadFnDocuments(ReceiptDesk& desk, const QJsonArray& documents) {
+    const QJsonObject fn{{"phase", 3}, {"documents", documents}};
+    return loadRegisterState(desk, {{"fiscalized", true},
+                                    {"fnFiscalized", true},
+                                    {"documentNumber", documents.size()},
+                                    {"details", QJsonObject{{"fn", fn}}}});
 }

@@ -324,21 +324,28 @@ void RegistrationFormTest::readInfoWithAMalformedAnswerLeavesTheForm() {
     QCOMPARE(registrationFormSnapshot(desk->window()), before);
 }
 
-// Registered with a filled form, the register gives the same data back to a fresh window.
+// Registered with a filled form, the register gives the same data back to a fresh window (its
+// form empty), through the register's own file.
 void RegistrationFormTest::registeredDataReadBack() {
+    QVERIFY(loadFactoryNewRegister(*desk));
     const WidgetValues form = fullAnswerForm();
     desk->set(form);
     desk->set({{"cmbSnoDefault", 32}}); // once its systems are ticked
+    const QStringList filled = registrationFormSnapshot(desk->window());
     {
         ReportWatcher watcher;
         desk->click("pbtnFNRegistration");
         REQUIRE_STEP_SUCCEEDED(*desk);
         QCOMPARE(watcher.reports.size(), 1);
     }
-    desk = deskOn("pbtnSectionRegistration");
+    desk.reset();
+    desk = std::make_unique<ReceiptDesk>();
+    desk->click("pbtnSectionRegistration");
+    QVERIFY(registrationFormSnapshot(desk->window()) != filled);
     desk->click("pbtnFNReadInfo");
     REQUIRE_STEP_SUCCEEDED(*desk);
     expectForm(form);
+    QCOMPARE(registrationFormSnapshot(desk->window()), filled);
 }
 
 void RegistrationFormTest::defaultTaxationList_data() {

@@ -80,6 +80,9 @@ void ServiceResultsTest::init() {
     resetServiceDesk();
     desk = std::make_unique<ReceiptDesk>();
     QVERIFY(desk->ready());
+    // A task the register runs, whose answer the JSON page then shows.
+    desk->get<QPlainTextEdit>("teJsonIn")
+        ->setPlainText(QStringLiteral("{\"type\": \"getRegistrationInfo\"}"));
 }
 
 // Rows: the button and its method, the result the register is made to give, the widget that

@@ -4,6 +4,8 @@
 #include "store/register_file.h"
 #include "register/factory_state.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <atomic>
 #include <deque>
@@ -106,6 +108,33 @@ std::optional<Fault> takeFault(const char* method, FaultPoint point) {
     return fault;
 }
 
+std::vector<libtillo_device*> liveHandles() {
+    Registry& r = records();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.handles;
+}
+
+void changeEveryRegister(const std::function<void(store::Database&)>& change) {
+    std::set<QString> changed;
+    for (libtillo_device* device : liveHandles()) {
+        std::lock_guard<std::recursive_mutex> lock(device->mutex);
+        const QString path =
+            device->opened() ? device->db->path() : device->settings.effectiveStateFile();
+        if (!changed.insert(path).second)
+            continue;
+        try {
+            std::unique_ptr<store::Database> own;
+            store::Database& db =
+                device->opened() ? *device->db : *(own = store::openRegister(path));
+            store::Transaction transaction(db, store::Transaction::Write);
+            change(db);
+            transaction.commit();
+        } catch (const std::exception&) {
+            // A register that cannot be changed shows that at its next method.
+        }
+    }
+}
+
 std::optional<Value> overriddenResult(int id) {
     Registry& r = records();
     if (!r.anyOverride)
@@ -197,6 +226,11 @@ void resetRegister() {
         r.faults.clear();
         r.anyFault = false;
         handles = r.handles;
+    }
+    // What their printers printed goes with them.
+    for (libtillo_device* device : handles) {
+        std::lock_guard<std::recursive_mutex> lock(device->mutex);
+        QFile::remove(device->settings.effectiveTapeFile());
     }
     // Open registers are reset through their connection, the others by replacing their file.
     std::set<QString> reset;

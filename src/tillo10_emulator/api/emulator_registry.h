@@ -5,10 +5,15 @@
 
 #include "api/value.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 struct libtillo_device;
+
+namespace tillo10::store {
+class Database;
+}
 
 namespace tillo10::registry {
 
@@ -29,5 +34,10 @@ enum class FaultPoint { BeforeCall, BeforeCommit };
 std::optional<Fault> takeFault(const char* method, FaultPoint point);
 
 std::optional<Value> overriddenResult(int id);
+
+// Runs `change` in one writing transaction on the register of every handle: an open one through
+// its connection, a closed one through its file. A register that cannot be changed is left alone
+// (the handle finds out at its next call).
+void changeEveryRegister(const std::function<void(store::Database&)>& change);
 
 } // namespace tillo10::registry

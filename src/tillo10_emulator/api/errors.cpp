@@ -60,6 +60,22 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Чек не содержит позиций");
     case NoPaper:
         return QStringLiteral("Нет бумаги");
+    case CoverOpened:
+        return QStringLiteral("Открыта крышка принтера");
+    case WrongState:
+        return QStringLiteral("Операция невозможна в текущем состоянии ККТ");
+    case PrinterFailure:
+        return QStringLiteral("Ошибка принтера");
+    case AlreadyRegistered:
+        return QStringLiteral("ККТ уже зарегистрирована");
+    case ShiftOpen:
+        return QStringLiteral("Открыта смена - операция невозможна");
+    case ArchiveClosed:
+        return QStringLiteral("Архив ФН закрыт");
+    case ArchiveNotClosed:
+        return QStringLiteral("Архив ФН не закрыт");
+    case RegistrationsExhausted:
+        return QStringLiteral("Исчерпан ресурс перерегистраций ФН");
     }
     return QStringLiteral("Неизвестная ошибка");
 }

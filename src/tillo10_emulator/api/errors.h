@@ -39,6 +39,16 @@ enum ErrorCode : int {
     PaymentStarted = 25,     // changing a receipt's positions or total after its payment began
     EmptyReceipt = 26,       // paying, totalling or closing a receipt without positions
     NoPaper = 27,            // printing without paper
+    CoverOpened = 28,        // printing with the printer's cover open
+    WrongState = 29,         // an operation the register's present state does not allow
+    PrinterFailure = 30,     // what was printed could not be put on the tape
+
+    // The FN's life: registration, re-registration, FN replacement, archive closing.
+    AlreadyRegistered = 31,      // registering a register that is registered
+    ShiftOpen = 32,              // an FN operation a register does not do while a shift is open
+    ArchiveClosed = 33,          // a fiscal operation on an FN whose archive is closed
+    ArchiveNotClosed = 34,       // replacing an FN whose archive is not closed yet
+    RegistrationsExhausted = 35, // no re-registration left in the FN
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

@@ -24,6 +24,12 @@ void changeSettings(libtillo_device& device, const Settings& settings) {
 void closeConnection(libtillo_device& device) {
     device.db.reset();
     device.reading.reset();
+    device.connectionDropped.clear();
+}
+
+void dropConnection(libtillo_device& device, const QString& reason) {
+    closeConnection(device);
+    device.connectionDropped = reason;
 }
 
 } // namespace tillo10

@@ -44,6 +44,10 @@ struct libtillo_device {
 
     std::optional<tillo10::RecordReading> reading;
 
+    // Why the register dropped the connection (it was switched off or restarted), told by every
+    // call until the connection is opened again; empty otherwise.
+    QString connectionDropped;
+
     int errorCode = 0;
     QString errorDescription;
 };
@@ -58,5 +62,8 @@ void clearError(libtillo_device& device);
 void changeSettings(libtillo_device& device, const Settings& settings);
 // Closes the connection to the register (nothing to save: every call committed its changes).
 void closeConnection(libtillo_device& device);
+// The register drops the connection by itself: the next calls say `reason` until it is opened
+// again.
+void dropConnection(libtillo_device& device, const QString& reason);
 
 } // namespace tillo10

@@ -66,6 +66,7 @@ constexpr int Quantity = 65633;
 constexpr int PositionSum = 65634;
 constexpr int RegistrationsDone = 65638;
 constexpr int DocumentClosed = 65644;
+constexpr int JsonTask = 65645; // in: a JSON task; out: the register's JSON answer
 constexpr int CommodityPiece = 65654;
 constexpr int PowerSourceType = 65655;
 constexpr int FnFiscalized = 65662;
@@ -79,5 +80,31 @@ constexpr int ScriptData = 65702;
 constexpr int Blocked = 65708;
 constexpr int DocumentPrinted = 65709;
 constexpr int UseVat18 = 65738;
+
+// Printing, device settings and service operations.
+constexpr int TextWrap = 65537;
+constexpr int Alignment = 65538;  // of text, barcodes and pictures alike
+constexpr int CutType = 65552;    // 0 full, 1 partial
+constexpr int Scale = 65574;      // a barcode's magnification, a picture's percentage
+constexpr int LeftMargin = 65575; // in dots
+constexpr int BarcodeData = 65576;
+constexpr int BarcodeType = 65577;
+constexpr int BarcodePrintData = 65578;
+constexpr int BarcodeVersion = 65579;
+constexpr int BarcodeCorrection = 65580;
+constexpr int BarcodeColumns = 65581;
+constexpr int BarcodeInvert = 65582;
+constexpr int BarcodeHeight = 65583;
+constexpr int PictureFile = 65585;
+constexpr int SettingTable = 65618;
+constexpr int SettingRow = 65619;
+constexpr int SettingField = 65620;
+constexpr int FieldValue = 65621;
+constexpr int SettingNumber = 65650;
+constexpr int SettingValue = 65651;
+constexpr int MacAddress = 65661;
+constexpr int FullReset = 65683;
+constexpr int DocumentFooter = 65721;
+constexpr int KeepInJournal = 65735;
 
 } // namespace tillo10::param

@@ -22,7 +22,8 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
       leSerialNumber_(new QLineEdit(settings.serialNumber, this)),
       cbReachable_(new QCheckBox(QStringLiteral("ККТ на связи"), this)),
       leStateFile_(new QLineEdit(settings.stateFile, this)),
-      cbFactoryNew_(new QCheckBox(QStringLiteral("Новая ККТ - с завода, без регистрации"), this)) {
+      cbFactoryNew_(new QCheckBox(QStringLiteral("Новая ККТ - с завода, без регистрации"), this)),
+      leTapeFile_(new QLineEdit(settings.tapeFile, this)) {
     setWindowTitle(QStringLiteral("Свойства драйвера ККТ (эмулятор)"));
     setObjectName(QStringLiteral("tillo10PropertiesDialog"));
 
@@ -52,12 +53,33 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
     stateFileRow->addWidget(leStateFile_);
     stateFileRow->addWidget(browse);
 
+    // The tape's place, shown as it follows from the state file while no other is named.
+    leTapeFile_->setObjectName(QStringLiteral("leTapeFile"));
+    const auto showDefaultTape = [this] {
+        Settings current = this->settings();
+        current.tapeFile.clear();
+        leTapeFile_->setPlaceholderText(QDir::toNativeSeparators(current.effectiveTapeFile()));
+    };
+    showDefaultTape();
+    connect(leStateFile_, &QLineEdit::textChanged, this, showDefaultTape);
+    auto* browseTape = new QPushButton(QStringLiteral("..."), this);
+    browseTape->setObjectName(QStringLiteral("pbtnChooseTapeFile"));
+    connect(browseTape, &QPushButton::clicked, this, &PropertiesDialog::chooseTapeFile);
+    auto* tapeFileRow = new QHBoxLayout;
+    tapeFileRow->addWidget(leTapeFile_);
+    tapeFileRow->addWidget(browseTape);
+
+    // Wide enough to read a path at a glance.
+    for (QLineEdit* path : {leStateFile_, leTapeFile_})
+        path->setMinimumWidth(path->fontMetrics().averageCharWidth() * 48);
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Модель:"), cmbModel_);
     form->addRow(QStringLiteral("Заводской номер:"), leSerialNumber_);
     form->addRow(QString(), cbReachable_);
     form->addRow(QStringLiteral("Файл состояния ККТ:"), stateFileRow);
     form->addRow(QString(), cbFactoryNew_);
+    form->addRow(QStringLiteral("Лента принтера (текстовый файл):"), tapeFileRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -78,6 +100,7 @@ Settings PropertiesDialog::settings() const {
     s.reachable = cbReachable_->isChecked();
     s.stateFile = QDir::fromNativeSeparators(leStateFile_->text().trimmed());
     s.factoryNew = cbFactoryNew_->isChecked();
+    s.tapeFile = QDir::fromNativeSeparators(leTapeFile_->text().trimmed());
     return s;
 }
 
@@ -89,6 +112,14 @@ void PropertiesDialog::chooseStateFile() {
                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         leStateFile_->setText(QDir::toNativeSeparators(path));
+}
+
+void PropertiesDialog::chooseTapeFile() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Лента принтера"), settings().effectiveTapeFile(),
+        QStringLiteral("Текст (*.txt);;Все файлы (*)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (!path.isEmpty())
+        leTapeFile_->setText(QDir::toNativeSeparators(path));
 }
 
 void PropertiesDialog::acceptIfValid() {

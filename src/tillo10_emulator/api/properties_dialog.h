@@ -20,6 +20,7 @@ public:
 
 private slots:
     void chooseStateFile();
+    void chooseTapeFile();
     void acceptIfValid();
 
 private:
@@ -29,6 +30,7 @@ private:
     QCheckBox* cbReachable_;
     QLineEdit* leStateFile_;
     QCheckBox* cbFactoryNew_;
+    QLineEdit* leTapeFile_;
 };
 
 } // namespace tillo10

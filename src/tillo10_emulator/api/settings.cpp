@@ -3,6 +3,7 @@
 #include "api/errors.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -19,10 +20,11 @@ const QString StateFileKey = QStringLiteral("StateFile");
 const QString LogFileKey = QStringLiteral("LogFile");
 const QString LibraryPathKey = QStringLiteral("LibraryPath");
 const QString FactoryNewKey = QStringLiteral("FactoryNew");
+const QString TapeFileKey = QStringLiteral("TapeFile");
 
 bool isKnownKey(const QString& key) {
     for (const QString* known : {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey,
-                                 &LogFileKey, &LibraryPathKey, &FactoryNewKey})
+                                 &LogFileKey, &LibraryPathKey, &FactoryNewKey, &TapeFileKey})
         if (key == *known)
             return true;
     return false;
@@ -65,7 +67,7 @@ int parseModel(const QString& text) {
 bool Settings::operator==(const Settings& o) const {
     return model == o.model && serialNumber == o.serialNumber && reachable == o.reachable &&
            stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath &&
-           factoryNew == o.factoryNew;
+           factoryNew == o.factoryNew && tapeFile == o.tapeFile;
 }
 
 QString defaultDataFolder() {
@@ -87,11 +89,19 @@ QString Settings::legacyStateFile() const {
 }
 
 NewRegister Settings::newRegister() const {
-    return {!factoryNew, serialNumber};
+    const ModelInfo* info = findModel(model);
+    return {!factoryNew, serialNumber, info ? info->firmware : QString()};
 }
 
 QString Settings::effectiveLogFile() const {
     return logFile.isEmpty() ? defaultDataFolder() + QStringLiteral("/tillo10.log") : logFile;
+}
+
+QString Settings::effectiveTapeFile() const {
+    if (!tapeFile.isEmpty())
+        return tapeFile;
+    const QFileInfo state(effectiveStateFile());
+    return state.dir().filePath(state.completeBaseName() + QStringLiteral("-tape.txt"));
 }
 
 void validate(const Settings& s) {
@@ -112,6 +122,7 @@ QString settingsToJson(const Settings& s) {
     object.insert(LogFileKey, s.logFile);
     object.insert(LibraryPathKey, s.libraryPath);
     object.insert(FactoryNewKey, s.factoryNew);
+    object.insert(TapeFileKey, s.tapeFile);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -150,6 +161,7 @@ Settings settingsFromJson(const QString& text) {
     s.stateFile = stringMember(object, StateFileKey, s.stateFile);
     s.logFile = stringMember(object, LogFileKey, s.logFile);
     s.libraryPath = stringMember(object, LibraryPathKey, s.libraryPath);
+    s.tapeFile = stringMember(object, TapeFileKey, s.tapeFile);
     validate(s);
     return s;
 }
@@ -169,6 +181,8 @@ void applySingleSetting(Settings& s, const QString& name, const QString& value) 
         s.libraryPath = value;
     else if (name == FactoryNewKey)
         s.factoryNew = parseBool(name, value);
+    else if (name == TapeFileKey)
+        s.tapeFile = value;
     else
         refuse(QStringLiteral("неизвестная настройка «%1»").arg(quotedInput(name)));
 }

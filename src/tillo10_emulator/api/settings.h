@@ -16,6 +16,7 @@ struct Settings {
     QString stateFile;     // "StateFile": the register's database; empty means the default file
     QString logFile;       // "LogFile": empty means the default file
     QString libraryPath;   // "LibraryPath": the caller's folder, kept as given
+    QString tapeFile;      // "TapeFile": the printer's tape (a text file); empty: beside the state
     // "FactoryNew": a register made anew (no state file yet, or a reset) leaves the factory
     // unregistered; otherwise it starts registered with example data and can sell at once.
     bool factoryNew = false;
@@ -30,6 +31,8 @@ struct Settings {
     QString effectiveLogFile() const;
     // How a register made anew under these settings starts.
     NewRegister newRegister() const;
+    // "<state file without its suffix>-tape.txt" in the state file's folder when not named.
+    QString effectiveTapeFile() const;
 };
 
 // The per-user folder of the emulator's files: the folder named by the environment variable

@@ -20,6 +20,7 @@ int open(MethodContext& context) {
         store::openRegister(device.settings.effectiveStateFile(), device.settings.legacyStateFile(),
                             device.settings.newRegister());
     device.openedFor.start();
+    device.connectionDropped.clear();
     writeLog(QStringLiteral("libtillo_open"), 2,
              QStringLiteral("Соединение с ККТ установлено, заводской номер %1")
                  .arg(device.settings.serialNumber));

@@ -4,6 +4,8 @@
 #include "api/emulator_registry.h"
 #include "api/errors.h"
 #include "methods/method_list.h"
+#include "register/models.h"
+#include "register/printing/printer.h"
 
 #include <stdexcept>
 
@@ -23,9 +25,19 @@ const MethodTable& methodTable() {
         addReceiptMethods(t);
         addShiftMethods(t);
         addAttributeFormingMethods(t);
+        addProgrammingMethods(t);
+        addServiceMethods(t);
+        addJsonTaskMethods(t);
+        addFnOperationMethods(t);
         return t;
     }();
     return table;
+}
+
+// Characters of the standard font on a line of the model's receipt tape.
+int tapeWidth(const Settings& settings) {
+    const ModelInfo* model = findModel(settings.model);
+    return model ? model->lineLengthChars : findModel(DefaultModelCode)->lineLengthChars;
 }
 
 // Runs the handler inside its transaction; the results reach the handle only once it committed.
@@ -38,7 +50,7 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
     if (!entry)
         throw DeviceError(NotSupported, QString::fromLatin1(name));
     if (entry->needsConnection && !device.opened())
-        throw DeviceError(NotConnected);
+        throw DeviceError(NotConnected, device.connectionDropped);
     if (!entry->handler)
         throw DeviceError(NotSupported, QStringLiteral("libtillo_%1").arg(QLatin1String(name)));
 
@@ -55,10 +67,23 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
             setError(device, fault->code, fault->description);
             return -1; // the transaction rolls back
         }
-        transaction.commit();
+        // What the call printed goes onto the tape while the call still holds the write lock,
+        // and comes off again when the commit fails.
+        const TapeAppend tape = entry->access == Access::Write
+                                    ? printQueued(*device.db, device.settings.effectiveTapeFile(),
+                                                  tapeWidth(device.settings))
+                                    : TapeAppend();
+        try {
+            transaction.commit();
+        } catch (...) {
+            tape.undo();
+            throw;
+        }
     }
     device.results = std::move(context.results);
     clearError(device);
+    for (const auto& step : context.afterCommitSteps)
+        step();
     return result;
 }
 

@@ -5,8 +5,10 @@
 
 #include "api/handle.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tillo10 {
 
@@ -21,10 +23,14 @@ public:
     store::Database& db() { return *device.db; }
     const Settings& settings() const { return device.settings; }
     void setResult(int id, Value value) { results[id] = std::move(value); }
+    // A step for once the call has committed, never for a call that fails: what must wait until
+    // the call's changes are safe, such as dropping the connection.
+    void afterCommit(std::function<void()> step) { afterCommitSteps.push_back(std::move(step)); }
 
     libtillo_device& device;
     const InputParameters& input;
     ResultParameters results; // the handle's results once the call has succeeded
+    std::vector<std::function<void()>> afterCommitSteps;
 };
 
 // Returns the method's result (zero or more).
@@ -65,5 +71,9 @@ void addPrintingMethods(MethodTable& table);
 void addReceiptMethods(MethodTable& table);
 void addShiftMethods(MethodTable& table);
 void addAttributeFormingMethods(MethodTable& table);
+void addProgrammingMethods(MethodTable& table);
+void addServiceMethods(MethodTable& table);
+void addJsonTaskMethods(MethodTable& table);
+void addFnOperationMethods(MethodTable& table);
 
 } // namespace tillo10

@@ -32,7 +32,8 @@ void writeFactoryState(store::Database& db) {
 void writeNewRegister(store::Database& db, const NewRegister& kind) {
     writeFactoryState(db);
     if (kind.registered)
-        registerWithExampleData({db, registerNow(loadDevice(db).clockOffset)}, kind.serialNumber);
+        registerWithExampleData({db, registerNow(loadDevice(db).clockOffset)},
+                                {kind.serialNumber, kind.firmware});
 }
 
 void resetToNewRegister(store::Database& db, const NewRegister& kind) {

@@ -15,6 +15,7 @@ class Database;
 struct NewRegister {
     bool registered = false;
     QString serialNumber; // the register's serial number, in its registration data
+    QString firmware;     // the register's version, in its registration report
 };
 
 // Writes the factory state, not registered, into an empty database (within the caller's

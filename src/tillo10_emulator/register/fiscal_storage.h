@@ -42,6 +42,7 @@ constexpr int ShiftOpening = 2;
 constexpr int Receipt = 3;
 constexpr int StrictForm = 4;
 constexpr int ShiftClosing = 5;
+constexpr int FnClosing = 6; // the report on closing the FN's archive
 constexpr int RegistrationChange = 11;
 constexpr int SettlementsReport = 21;
 constexpr int CorrectionReceipt = 31;
@@ -53,7 +54,7 @@ struct FiscalStorage {
     QString serialNumber = QStringLiteral("9999078900004312");
     QString version = QStringLiteral("fn v 1.2.13 debug");
     int type = 0;     // 0 debug version, 1 production version
-    int phase = 1;    // 1: ready for activation (not registered yet)
+    int phase = 1;    // fnPhase: ready for activation (not registered yet)
     int warnings = 0; // bit 0 urgent replacement, 1 resource exhausted, 2 memory full,
                       // 3 OFD timeout, 7 critical error
     int ffdRegister = 110;
@@ -74,6 +75,14 @@ struct FiscalStorage {
     QString storageErrorText = QStringLiteral("Нет ошибок");
     int storageCommand = 0; // code of the last FN command
 };
+
+// The FN's life phases.
+namespace fnPhase {
+constexpr int ReadyForActivation = 1; // as it leaves the factory: not registered yet
+constexpr int Fiscal = 3;             // registered: it takes fiscal documents
+constexpr int PostFiscal = 7;         // its archive is closed: it takes no more documents
+constexpr int ArchiveAccess = 15;     // its archive is only read
+} // namespace fnPhase
 
 // Which documents a search looks at.
 enum class DocumentKind { Any, Receipt, Registration, Shift };

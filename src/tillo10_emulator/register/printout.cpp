@@ -1,5 +1,8 @@
 #include "register/printout.h"
 
+#include "register/service/device_settings.h"
+#include "register/printing/printer.h"
+#include "register/printing/tape.h"
 #include "store/row_mapping.h"
 
 namespace tillo10 {
@@ -30,6 +33,18 @@ void insertLine(store::Database& db, int position, const PrintedLine& line) {
     insert.run();
 }
 
+void queueLine(store::Database& db, const PrintedLine& line) {
+    TapeItem item;
+    item.text = line.text;
+    item.alignment = line.alignment;
+    item.wrap = line.wrap;
+    item.doubleWidth = line.doubleWidth;
+    item.lineSpacing = line.lineSpacing != 0
+                           ? line.lineSpacing
+                           : DeviceSettings(db).committedNumber(setting::DefaultSpacing);
+    queueOnTape(db, item);
+}
+
 } // namespace
 
 std::vector<PrintedLine> lastDocumentLines(store::Database& db) {
@@ -46,6 +61,8 @@ std::vector<PrintedLine> lastDocumentLines(store::Database& db) {
 }
 
 void addPrintedLine(store::Database& db, const PrintedLine& line) {
+    requirePrinterReady(db);
+    queueLine(db, line);
     bool open = false;
     {
         store::Query query(db, "SELECT printout_open FROM device");
@@ -65,6 +82,10 @@ void addPrintedLine(store::Database& db, const PrintedLine& line) {
     store::Query trim(db, "DELETE FROM printed_lines WHERE position <= ?1");
     trim.bind(1, position - MaxPrintedLines);
     trim.run();
+}
+
+void endPrintedDocument(store::Database& db) {
+    store::Query(db, "UPDATE device SET printout_open = 0").run();
 }
 
 void setLastDocument(store::Database& db, const std::vector<PrintedLine>& lines) {

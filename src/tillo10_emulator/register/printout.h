@@ -1,4 +1,5 @@
-// The lines of the last printed document, as the register keeps them for reading back.
+// Lines of text the register prints: onto the tape, and into the last printed document, which the
+// register keeps for reading back.
 #pragma once
 
 #include <QString>
@@ -17,15 +18,22 @@ struct PrintedLine {
     bool doubleWidth = false;
     bool doubleHeight = false;
     int brightness = 0;
-    int lineSpacing = 0;
+    int lineSpacing = 0; // dots; 0: the register's default
+    // How the tape shows the line; the last document does not keep them.
+    int alignment = 0; // an Alignment
+    int wrap = 0;      // a TextWrap
 };
 
 // The last document keeps at most this many lines, as a register's buffer does.
 constexpr int MaxPrintedLines = 500;
 
 std::vector<PrintedLine> lastDocumentLines(store::Database& db);
-// Adds a printed line to the last document, starting a new one when the previous is finished.
+// Prints a line of text: every line the register prints, whatever prints it, goes through here.
+// It goes onto the tape and into the last document, which starts anew after the previous one was
+// finished. Throws DeviceError(CoverOpened or NoPaper) when the printer cannot print.
 void addPrintedLine(store::Database& db, const PrintedLine& line);
+// The document being printed is complete: the next line printed starts a new last document.
+void endPrintedDocument(store::Database& db);
 // Replaces the last document (a new register's print test, an imported state).
 void setLastDocument(store::Database& db, const std::vector<PrintedLine>& lines);
 

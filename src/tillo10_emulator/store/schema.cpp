@@ -216,6 +216,61 @@ const std::vector<const char*> migrations = {
     ALTER TABLE device ADD COLUMN cashier_vatin TEXT NOT NULL DEFAULT '';
     ALTER TABLE device ADD COLUMN last_document_printed INTEGER NOT NULL DEFAULT 1;
     )sql",
+
+    // 3: the printer (a non-fiscal document in progress, what a call prints on its way to the
+    // tape) and the device settings, committed and written but not committed yet.
+    R"sql(
+    CREATE TABLE printer_state (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        nonfiscal_document INTEGER NOT NULL
+    );
+
+    -- Filled and emptied within one call: what it prints, written onto the tape as it commits.
+    CREATE TABLE tape_queue (
+        position INTEGER PRIMARY KEY,
+        kind INTEGER NOT NULL,
+        text TEXT NOT NULL,
+        detail TEXT NOT NULL,
+        alignment INTEGER NOT NULL,
+        wrap INTEGER NOT NULL,
+        double_width INTEGER NOT NULL,
+        line_spacing INTEGER NOT NULL,
+        margin INTEGER NOT NULL,
+        cut_kind INTEGER NOT NULL
+    );
+
+    -- Fields written and committed; a field not here has its factory value.
+    CREATE TABLE device_settings (
+        table_number INTEGER NOT NULL,
+        row_number INTEGER NOT NULL,
+        field_number INTEGER NOT NULL,
+        value TEXT NOT NULL,
+        PRIMARY KEY (table_number, row_number, field_number)
+    ) WITHOUT ROWID;
+
+    -- Fields written and not committed: read back until a commit applies them or a restart
+    -- loses them.
+    CREATE TABLE pending_settings (
+        table_number INTEGER NOT NULL,
+        row_number INTEGER NOT NULL,
+        field_number INTEGER NOT NULL,
+        value TEXT NOT NULL,
+        PRIMARY KEY (table_number, row_number, field_number)
+    ) WITHOUT ROWID;
+    )sql",
+
+    // 4: the registration's settings the FN does not keep: where the register reaches the fiscal data
+    // operator and over which channel, and the default taxation system. No row: none set yet.
+    R"sql(
+    CREATE TABLE registration_settings (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        ofd_host TEXT NOT NULL,
+        ofd_port INTEGER NOT NULL,
+        ofd_dns TEXT NOT NULL,
+        ofd_channel INTEGER NOT NULL,
+        default_taxation INTEGER NOT NULL
+    );
+    )sql",
 };
 
 int applicationId(Database& db) {

@@ -3,14 +3,13 @@
 // phase with its registration report as document 1, so that it can sell at once.
 #pragma once
 
+#include "register/fiscal_data/registration.h"
 #include "register/operation.h"
-
-#include <QString>
 
 namespace tillo10 {
 
-// Registers the register of a new database (its FN without documents) with the example data;
-// `serialNumber` is the register's own (1013).
-void registerWithExampleData(const Operation& op, const QString& serialNumber);
+// Registers the register of a new database (its FN without documents) with the example data, as
+// a registration through the register's own rules does.
+void registerWithExampleData(const Operation& op, const RegisterIdentity& identity);
 
 } // namespace tillo10

@@ -15,8 +15,8 @@ enum class Kind { Byte, Number, UnixTime, Money, Quantity, Own };
 // The attributes whose type the format fixes and the register's documents use; the others keep
 // the bytes of their value's own type.
 Kind kindOf(int tag) {
-    static const int bytes[] = {1001, 1002, 1054, 1055, 1056, 1057, 1062, 1108, 1109, 1110,
-                                1126, 1173, 1193, 1199, 1207, 1209, 1212, 1214, 1221, 1222};
+    static const int bytes[] = {1001, 1002, 1054, 1055, 1056, 1057, 1062, 1101, 1108, 1109, 1110,
+                                1126, 1173, 1189, 1193, 1199, 1207, 1209, 1212, 1214, 1221, 1222};
     static const int numbers[] = {1038, 1040, 1042, 1097, 1111, 1118};
     static const int times[] = {1012, 1098, 1178};
     static const int sums[] = {1020, 1031, 1043, 1079, 1081, 1102, 1103, 1104,

@@ -63,6 +63,8 @@ QString documentTitle(int type) {
         return QStringLiteral("БСО");
     case fnDocument::ShiftClosing:
         return QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ");
+    case fnDocument::FnClosing:
+        return QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ ФН");
     case fnDocument::RegistrationChange:
         return QStringLiteral("ОТЧЕТ ОБ ИЗМЕНЕНИИ ПАРАМЕТРОВ РЕГИСТРАЦИИ");
     case fnDocument::SettlementsReport:

@@ -24,10 +24,10 @@ void requireRegistered(store::Database& db) {
     if (!loadDevice(db).fnPresent)
         throw DeviceError(NotRegistered, QStringLiteral("ФН не найден"));
     const int phase = FnArchive(db).storage().phase;
-    if (phase == 3)
+    if (phase == fnPhase::Fiscal)
         return;
-    if (phase == 7 || phase == 15)
-        throw DeviceError(NotRegistered, QStringLiteral("архив ФН закрыт"));
+    if (phase == fnPhase::PostFiscal || phase == fnPhase::ArchiveAccess)
+        throw DeviceError(ArchiveClosed);
     throw DeviceError(NotRegistered);
 }
 

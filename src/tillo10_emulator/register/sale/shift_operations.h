@@ -9,7 +9,8 @@
 
 namespace tillo10 {
 
-// Refuses a fiscal operation while the FN is not in its fiscal phase (NotRegistered).
+// Refuses a fiscal operation while the FN is not in its fiscal phase: NotRegistered before it,
+// ArchiveClosed after it.
 void requireRegistered(store::Database& db);
 // Refuses an operation a register does not do while a receipt is open (ReceiptOpen).
 void requireNoReceipt(store::Database& db);

@@ -1,0 +1,100 @@
+#include "register/printing/tape.h"
+
+#include "api/errors.h"
+#include "store/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace tillo10 {
+
+namespace {
+
+std::vector<TapeItem> queuedItems(store::Database& db) {
+    store::Query query(db, "SELECT kind, text, detail, alignment, wrap, double_width, "
+                           "line_spacing, margin, cut_kind FROM tape_queue ORDER BY position");
+    std::vector<TapeItem> items;
+    while (query.next()) {
+        TapeItem item;
+        item.kind = static_cast<TapeItem::Kind>(query.intAt(0));
+        item.text = query.textAt(1);
+        item.detail = query.textAt(2);
+        item.alignment = query.intAt(3);
+        item.wrap = query.intAt(4);
+        item.doubleWidth = query.boolAt(5);
+        item.lineSpacing = query.intAt(6);
+        item.margin = query.intAt(7);
+        item.cutKind = query.intAt(8);
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+[[noreturn]] void notWritten(const QString& path, const QString& reason) {
+    throw DeviceError(
+        PrinterFailure,
+        QStringLiteral("лента %1 не записана (%2)").arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+void queueOnTape(store::Database& db, const TapeItem& item) {
+    store::Query insert(db, "INSERT INTO tape_queue (kind, text, detail, alignment, wrap, "
+                            "double_width, line_spacing, margin, cut_kind) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    insert.bind(1, static_cast<int>(item.kind))
+        .bind(2, item.text)
+        .bind(3, item.detail)
+        .bind(4, item.alignment)
+        .bind(5, item.wrap)
+        .bind(6, item.doubleWidth)
+        .bind(7, item.lineSpacing)
+        .bind(8, item.margin)
+        .bind(9, item.cutKind);
+    insert.run();
+}
+
+TapeAppend::TapeAppend(QString path, bool existed, qint64 sizeBefore, int lines)
+    : path_(std::move(path)), existed_(existed), sizeBefore_(sizeBefore), lines_(lines) {}
+
+void TapeAppend::undo() const {
+    if (path_.isEmpty())
+        return;
+    if (existed_)
+        QFile::resize(path_, sizeBefore_);
+    else
+        QFile::remove(path_);
+}
+
+TapeAppend writeQueuedItems(store::Database& db, const QString& path, int width) {
+    const std::vector<TapeItem> items = queuedItems(db);
+    if (items.empty())
+        return {};
+    store::Query(db, "DELETE FROM tape_queue").run();
+
+    QStringList lines;
+    for (const TapeItem& item : items)
+        lines << layOut(item, width);
+    const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        notWritten(path, QStringLiteral("не удалось создать папку"));
+    QFile file(path);
+    const bool existed = file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        notWritten(path, file.errorString());
+    const qint64 sizeBefore = file.size();
+    const TapeAppend append(path, existed, sizeBefore, lines.size());
+    if (file.write(text) < 0 || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        append.undo();
+        notWritten(path, reason);
+    }
+    return append;
+}
+
+} // namespace tillo10
