@@ -71,6 +71,7 @@ service_registry() {
     out=$(wine reg query "$SERVICE_KEY" 2>/dev/null) || return 1
     tr -d '\r' <<<"$out"
 }
+has_log() { [ -n "$(ls "$DATA_DIR/log" 2>/dev/null)" ]; }
 service_state() { svcprobe query "$SERVICE" | sed -n 's/^STATE=\([A-Z_]*\) PID=\([0-9]*\).*/\1 \2/p'; }
 tool() { wine "$PROGRAM_DIR_WIN\\$1" "${@:2}" | tr -d '\r'; }
 
@@ -118,7 +119,7 @@ note "the control tool starts and stops the service"
 out=$(tool Rendak-svc-control.exe start "$SERVICE")
 assert_line "$out" "Service started successfully." "start"
 assert_eq "$(service_state | cut -d' ' -f1)" RUNNING "service after start"
-wait_until 10 test -n "$(ls "$DATA_DIR/log" 2>/dev/null)" || fail "the service wrote no log"
+wait_until 10 has_log || fail "the service wrote no log"
 out=$(tool Rendak-svc-control.exe stop "$SERVICE")
 assert_line "$out" "Service stopped successfully" "stop"
 assert_eq "$(service_state | cut -d' ' -f1)" STOPPED "service after stop"
