@@ -50,7 +50,7 @@ run_setup() {
     wine "$RENDAK_INSTALLER" /S "$@"
     rc=$?
     [ "$rc" = "$expected" ] ||
-        fail "installer $* exited with $rc, expected $expected; its log:"$'\n'"$(log_text "$SETUP_LOG")"
+        fail "installer${*:+ $*} exited with $rc, expected $expected; its log:"$'\n'"$(log_text "$SETUP_LOG")"
 }
 
 # The scripted uninstall that waits: a copy of the uninstaller run with _?=<folder>, which must be
@@ -61,7 +61,7 @@ run_uninstaller() {
     cp "$PROGRAM_DIR/Uninstall.exe" "$WINEPREFIX/drive_c/ci/uninstall.exe" || fail "no uninstaller"
     wine cmd.exe /c "C:\ci\uninstall.exe /S $* _?=$PROGRAM_DIR_WIN"
     rc=$?
-    [ "$rc" = 0 ] || fail "uninstaller $* exited with $rc; its log:"$'\n'"$(log_text "$UNINSTALL_LOG")"
+    [ "$rc" = 0 ] || fail "uninstaller${*:+ $*} exited with $rc; its log:"$'\n'"$(log_text "$UNINSTALL_LOG")"
 }
 
 installed_files() { (cd "$PROGRAM_DIR" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
