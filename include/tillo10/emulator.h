@@ -91,4 +91,9 @@ LIBTILLO_API void resetRegister();
 LIBTILLO_API void setPaperPresent(bool present);
 LIBTILLO_API void setCoverOpened(bool opened);
 
+// The cashier shuts (`opened` false) or pulls open the cash drawer of the register of every
+// handle; libtillo_open_drawer opens it too. The general status (65593) shows it. Not while
+// another thread creates or destroys handles.
+LIBTILLO_API void setDrawerOpened(bool opened);
+
 } // namespace tillo10::emulator

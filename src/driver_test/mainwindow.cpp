@@ -3,6 +3,7 @@
 
 #include "labels.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QFile>
 #include <QFontDatabase>
@@ -96,6 +97,10 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
 }
 
 TilloMainWindow::~TilloMainWindow() {
+    // Closed with a cell editor open, a table's teardown moves its current cell and would open the
+    // next editor in a half-destroyed window (it crashes on Windows).
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     saveCommandHistory();
     try {
         saveDriverSettings();

@@ -13,7 +13,8 @@ namespace fixture {
 
 using Method = int (*)(libtillo_handle);
 
-// One input parameter: an int, a double, a bool, a string or a date-time, by the QVariant's type.
+// One input parameter: an int, a double, a bool, a string, a date-time or bytes, by the QVariant's
+// type.
 struct Arg {
     int id;
     QVariant value;
@@ -40,6 +41,12 @@ inline void setArg(libtillo_handle h, const Arg& arg) {
         const QDateTime t = arg.value.toDateTime();
         libtillo_set_param_datetime(h, arg.id, t.date().year(), t.date().month(), t.date().day(),
                                     t.time().hour(), t.time().minute(), t.time().second());
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = arg.value.toByteArray();
+        libtillo_set_param_bytearray(h, arg.id, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     bytes.size());
         break;
     }
     default:

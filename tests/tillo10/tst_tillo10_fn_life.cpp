@@ -316,8 +316,8 @@ void TestFnLife::refusals_data() {
         << false << Calls() << jsonCall(QJsonObject{{"type", 1}})
         << invalid + "задание JSON: «type» должен быть строкой";
     QTest::newRow("a type the register does not know")
-        << false << Calls() << jsonCall(QJsonObject{{"type", "getDeviceStatus"}})
-        << "[5] Не поддерживается в данной версии эмулятора ККТ: задание JSON «getDeviceStatus»";
+        << false << Calls() << jsonCall(QJsonObject{{"type", "launchRocket"}})
+        << "[5] Не поддерживается в данной версии эмулятора ККТ: задание JSON «launchRocket»";
     QTest::newRow("a flag given as text")
         << true << Calls() << registration({{"device.autoMode", "true"}})
         << invalid + "задание JSON: «device.autoMode» должен быть логическим значением";
@@ -735,7 +735,8 @@ void TestFnLife::lifeSurvivesARestart() {
     QProcess peer;
     peer.start(QStringLiteral(TILLO10_PEER),
                {again.stateFile, QStringLiteral("json"),
-                QStringLiteral("{\"type\": \"getRegistrationInfo\"}")});
+                QStringLiteral("{\"type\": \"getRegistrationInfo\"}")},
+               QIODevice::ReadWrite | QIODevice::Text); // "\r\n" line ends on Windows
     QVERIFY(peer.waitForFinished(30000));
     QCOMPARE(peer.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(peer.readAllStandardOutput()), seen.last());

@@ -180,7 +180,8 @@ void TestJournal::overridesHoldAcrossMethodsAndHandles() {
         QCOMPARE(libtillo_get_param_double(h, 65600), 1234.5);
         QCOMPARE(libtillo_get_param_int(h, 65601), 32); // not overridden
     }
-    QCOMPARE(libtillo_beep(first.handle), -1); // even after a failed method
+    libtillo_set_param_int(first.handle, 65550, 0); // a beep of no frequency
+    QCOMPARE(libtillo_beep(first.handle), -1);      // even after a failed method
     QCOMPARE(libtillo_get_param_int(first.handle, 65592), 2);
 
     emu::clearOverrides();

@@ -273,7 +273,8 @@ void TestParameters::inputIsConsumedByAnyMethod() {
     Driver driver;
     driver.open();
     libtillo_set_param_int(driver.handle, 65587, 0);
-    QCOMPARE(libtillo_beep(driver.handle), -1); // fails, and still takes the input
+    libtillo_set_param_int(driver.handle, 65550, 0); // a beep of no frequency
+    QCOMPARE(libtillo_beep(driver.handle), -1);      // fails, and still takes the input
     QCOMPARE(libtillo_query_data(driver.handle), -1);
     QCOMPARE(libtillo_error_code(driver.handle), 6);
     QCOMPARE(errorDescription(driver.handle),
@@ -302,6 +303,7 @@ void TestParameters::resultsAreThoseOfTheLastMethod() {
     QCOMPARE(paramString(driver.handle, 65603), QStringLiteral("Тилло 10Ф"));
     driver.queryStatus(16);
     QCOMPARE(paramString(driver.handle, 65603), QString());
+    libtillo_set_param_int(driver.handle, 65550, 0); // a beep of no frequency
     QCOMPARE(libtillo_beep(driver.handle), -1);
     QCOMPARE(paramString(driver.handle, 65559), QString());
 }
@@ -319,8 +321,9 @@ void TestParameters::errorStateAfterFailure_data() {
         << "no type" << 6 << "Не задан обязательный параметр: 65587";
     QTest::newRow("query type not offered")
         << "type 4" << 5 << "Не поддерживается в данной версии эмулятора ККТ: тип запроса 4";
-    QTest::newRow("method not offered")
-        << "beep" << 5 << "Не поддерживается в данной версии эмулятора ККТ: libtillo_beep";
+    QTest::newRow("JSON task not offered")
+        << "unknown task" << 5
+        << "Не поддерживается в данной версии эмулятора ККТ: задание JSON «launchRocket»";
     QTest::newRow("impossible date")
         << "bad date" << 7
         << "Некорректное значение параметра: 65590 (дата и время 2024-02-30 10:00:00: нужна "
@@ -343,8 +346,9 @@ void TestParameters::errorStateAfterFailure() {
         result = libtillo_query_data(driver.handle);
     } else if (call == QLatin1String("no type")) {
         result = libtillo_query_data(driver.handle);
-    } else if (call == QLatin1String("beep")) {
-        result = libtillo_beep(driver.handle);
+    } else if (call == QLatin1String("unknown task")) {
+        libtillo_set_param_str(driver.handle, 65645, L"{\"type\": \"launchRocket\"}");
+        result = libtillo_process_json(driver.handle);
     } else {
         if (call == QLatin1String("bad date"))
             libtillo_set_param_datetime(driver.handle, 65590, 2024, 2, 30, 10, 0, 0);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -79,6 +80,9 @@ void TestProperties::dialogEditsSettings() {
             dialog->findChild<QCheckBox*>(QStringLiteral("cbFactoryNew"))->setChecked(true);
             tapeShownAfterStateChange = tape->placeholderText();
             tape->setText(tapeFile);
+            // The register of the default settings has the display (0) and the scanner (3).
+            dialog->findChild<QCheckBox*>(QStringLiteral("cbExternalDevice0"))->setChecked(false);
+            dialog->findChild<QCheckBox*>(QStringLiteral("cbExternalDevice2"))->setChecked(true);
         },
         accept);
     const int result = libtillo_show_properties(driver.handle, LIBTILLO_PARENT_QWIDGET, &window);
@@ -96,6 +100,7 @@ void TestProperties::dialogEditsSettings() {
         QCOMPARE(after.value(QStringLiteral("StateFile")).toString(), otherStateFile);
         QCOMPARE(after.value(QStringLiteral("FactoryNew")).toBool(), true);
         QCOMPARE(after.value(QStringLiteral("TapeFile")).toString(), tapeFile);
+        QCOMPARE(after.value(QStringLiteral("ExternalDevices")), QJsonValue(QJsonArray{2, 3}));
         QCOMPARE(after.value(QStringLiteral("LogFile")), before.value(QStringLiteral("LogFile")));
         QCOMPARE(libtillo_is_opened(driver.handle), 0);
     } else {

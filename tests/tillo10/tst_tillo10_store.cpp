@@ -7,6 +7,7 @@
 #include "register/device_state.h"
 #include "register/printout.h"
 #include "register/sale/receipt_operations.h"
+#include "register/service/user_memory.h"
 #include "register/printing/tape.h"
 #include "register/shift.h"
 #include "store/register_file.h"
@@ -21,9 +22,9 @@ using namespace tillo10;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(mode) ? file.readAll() : QByteArray();
 }
 
 FnDocument receipt(int number, int shift, int receiptType, double total) {
@@ -166,7 +167,9 @@ void TestStore::tapeAppendIsTakenBackWhenUndone() {
     queueOnTape(*db, item);
     const TapeAppend append = writeQueuedItems(*db, tape, 32);
     QCOMPARE(append.lines(), 1);
-    QCOMPARE(readFile(tape), before + QByteArray("новая строка\n"));
+    // The tape is a text file: its lines end in "\r\n" on Windows.
+    QCOMPARE(readFile(tape, QIODevice::ReadOnly | QIODevice::Text),
+             before + QByteArray("новая строка\n"));
     QCOMPARE(writeQueuedItems(*db, tape, 32).lines(), 0); // the queue is empty now
 
     append.undo();
@@ -180,7 +183,8 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("register.sqlite"));
     store::openRegister(path, QString(), NewRegister{true, QStringLiteral("1"), QString()})
-        ->exec("DROP TABLE registration_settings; "
+        ->exec("DROP TABLE user_memory; DROP TABLE user_memory_pending; DROP TABLE firmware; "
+               "DROP TABLE external_devices; DROP TABLE registration_settings; "
                "DROP TABLE receipt_item_tags; DROP TABLE receipt_items; DROP TABLE receipt_tags; "
                "DROP TABLE receipt_payments; DROP TABLE receipt_taxes; DROP TABLE receipt; "
                "ALTER TABLE device DROP COLUMN cashier_name; "
@@ -208,6 +212,11 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     QCOMPARE(FnArchive(*db).lastNumber(), 3); // registration, shift opening, receipt
     QCOMPARE(loadDevice(*db).cashierName, QString());
     QVERIFY(loadDevice(*db).lastDocumentPrinted);
+
+    // The tables of the latest migration are there.
+    store::Transaction memory(*db, store::Transaction::Write);
+    UserMemory(*db).write(10, "ab");
+    QCOMPARE(UserMemory(*db).read(9, 3), QByteArray("\0ab", 3));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <sys/resource.h>
+#ifdef Q_OS_LINUX
+#    include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -151,6 +153,7 @@ private:
 };
 
 void TestDriverSeam::initTestCase() {
+#ifdef Q_OS_LINUX
     // Should the program ever allocate what a wild length asks for, it fails here at once
     // instead of taking gigabytes of the machine.
     rlimit limit{};
@@ -165,6 +168,7 @@ void TestDriverSeam::initTestCase() {
     QVERIFY(inUse > 0);
     limit.rlim_cur = inUse + (rlim_t(1) << 30);
     QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
 }
 
 void TestDriverSeam::init() {

@@ -32,8 +32,9 @@ void TestExitStatus::exitStatusIsZero() {
     probe.start(QStringLiteral(TILLO_T_EXIT_PROBE), QStringList());
     QVERIFY2(probe.waitForFinished(30000), qPrintable(probe.errorString()));
 
-    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()),
-             QStringLiteral("event loop ends with %1\n").arg(eventLoopCode));
+    // Windows' text-mode output ends the line with "\r\n".
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(),
+             QStringLiteral("event loop ends with %1").arg(eventLoopCode));
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.exitCode(), 0);
 }

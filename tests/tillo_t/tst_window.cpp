@@ -663,7 +663,8 @@ void TestWindow::byteArrayParameterReadWhole() {
 }
 
 void TestWindow::dateTimeParametersKeepTheirFields() {
-    // In UTC every conversion is a no-op: run in a zone two hours east of UTC in summer.
+    // In UTC every conversion is a no-op: run in a zone two hours east of UTC. No daylight saving
+    // rules: Windows' C runtime reads only the zone's name and offset from TZ.
     const QByteArray savedZone = qgetenv("TZ");
     const auto restoreZone = qScopeGuard([savedZone] {
         if (savedZone.isNull())
@@ -672,7 +673,7 @@ void TestWindow::dateTimeParametersKeepTheirFields() {
             qputenv("TZ", savedZone);
         tzset();
     });
-    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    qputenv("TZ", "EET-2");
     tzset();
     const QDateTime summerAfternoon(QDate(2026, 7, 15), QTime(14, 30, 59, 999));
     QCOMPARE(summerAfternoon.offsetFromUtc(), 2 * 3600);

@@ -75,17 +75,9 @@ RegisterFirmware readRegisterFirmware() {
 
 } // namespace
 
-// A test that needs the register to give its firmware: skipped while the emulated register does
-// not offer it yet, that is, answers "not supported" or still refuses records kind 3 as a value.
+// The register's firmware must have been read whole.
 #define REQUIRE_FIRMWARE_READING(firmware)                                                         \
-    do {                                                                                           \
-        if ((firmware).error.startsWith(QLatin1String("[5] ")) ||                                  \
-            ((firmware).error.startsWith(QLatin1String("[7] ")) &&                                 \
-             (firmware).error.endsWith(QLatin1String("65668 = 3"))))                               \
-            QSKIP(qPrintable(QStringLiteral("the emulated register gives no firmware yet: ") +     \
-                             (firmware).error));                                                   \
-        QVERIFY2((firmware).error.isEmpty(), qPrintable((firmware).error));                        \
-    } while (false)
+    QVERIFY2((firmware).error.isEmpty(), qPrintable((firmware).error))
 
 class FirmwareTest : public QObject {
     Q_OBJECT
@@ -331,7 +323,7 @@ void FirmwareTest::flashOfTheChosenFile() {
     desk->get<QLineEdit>("leFirmwareFile")->setText(path);
     desk->click("pbtnFlashFirmware");
 
-    REQUIRE_STEP_SUCCEEDED(*desk);
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QCOMPARE(journalLines(), QStringList({setString(65585, path), called("flash_firmware")}));
     QVERIFY(noProgressDialogShown());
 }

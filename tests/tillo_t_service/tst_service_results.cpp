@@ -6,7 +6,9 @@
 #include "jsontext.h"
 
 #include <QDir>
+#include <QImage>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -43,6 +45,9 @@ void setShownText(QWidget* widget, const QString& text) {
         qobject_cast<QLineEdit*>(widget)->setText(text);
 }
 
+// The picture file a row names "<picture>": a small PNG in the test's folder.
+const QString pictureMark = QStringLiteral("<picture>");
+
 const QString styledAnswer = QStringLiteral("{\n"
                                             "   \"a\" : {\n"
                                             "      \"x\" : \"да\"\n"
@@ -72,7 +77,12 @@ private slots:
     void pictureFilePicked();
 
 private:
+    // Sets the row's inputs, "<picture>" as a picture file, and clicks the buttons that prepare the
+    // register until one fails: the status shows how the last one ended.
+    void prepare();
+
     std::unique_ptr<ReceiptDesk> desk;
+    QTemporaryDir folder;
 };
 
 void ServiceResultsTest::init() {
@@ -85,9 +95,32 @@ void ServiceResultsTest::init() {
         ->setPlainText(QStringLiteral("{\"type\": \"getRegistrationInfo\"}"));
 }
 
-// Rows: the button and its method, the result the register is made to give, the widget that
-// shows it, what the widget shows before, after success, and after the method failed.
+void ServiceResultsTest::prepare() {
+    QFETCH(WidgetValues, inputs);
+    QFETCH(QStringList, preparation);
+
+    const QString picture = folder.filePath(QStringLiteral("logo.png"));
+    QImage image(40, 20, QImage::Format_Mono);
+    image.fill(1);
+    QVERIFY(image.save(picture));
+    for (WidgetValue& input : inputs)
+        if (input.value == pictureMark)
+            input.value = picture;
+    setServiceWidgets(desk->window(), inputs);
+    for (const QString& button : preparation) {
+        desk->click(qPrintable(button));
+        if (!desk->status().isEmpty())
+            return;
+    }
+}
+
+// Rows: the inputs the register takes and the buttons clicked before (both to make the step
+// succeed on the emulated register), the button and its method, the result the register is made to
+// give, the widget that shows it, what the widget shows before, after success, and after the
+// method failed.
 void ServiceResultsTest::resultShown_data() {
+    QTest::addColumn<WidgetValues>("inputs");
+    QTest::addColumn<QStringList>("preparation");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("method");
     QTest::addColumn<int>("id");
@@ -99,50 +132,57 @@ void ServiceResultsTest::resultShown_data() {
 
     const QString memory = QStringLiteral("user_memory_operation");
     QTest::newRow("memory size into the first size field")
-        << "pbtnUserMemoryGetSize" << memory << 65614 << QVariant(65536) << "spinUserAddress"
+        << WidgetValues() << QStringList() << "pbtnUserMemoryGetSize" << memory << 65614
+        << QVariant(65536) << "spinUserAddress"
         << "12"
         << "65536"
         << "12";
     QTest::newRow("bytes read shown as hexadecimal text")
-        << "pbtnUserMemoryReadData" << memory << 65704 << QVariant(QByteArray("\x01\xAB\x00", 3))
-        << "leUserData"
+        << WidgetValues{{"spinUserDataSize", 3}} << QStringList() << "pbtnUserMemoryReadData"
+        << memory << 65704 << QVariant(QByteArray("\x01\xAB\x00", 3)) << "leUserData"
         << "FF"
         << "01 AB 00"
         << "FF";
     QTest::newRow("no bytes read shown as an empty text")
-        << "pbtnUserMemoryReadData" << memory << 65704 << QVariant(QByteArray()) << "leUserData"
+        << WidgetValues{{"spinUserDataSize", 1}} << QStringList() << "pbtnUserMemoryReadData"
+        << memory << 65704 << QVariant(QByteArray()) << "leUserData"
         << "FF"
         << ""
         << "FF";
-    QTest::newRow("string read") << "pbtnUserMemoryReadString" << memory << 65705
-                                 << QVariant(QStringLiteral("Строка памяти")) << "leUserString"
+    QTest::newRow("string read") << WidgetValues() << QStringList() << "pbtnUserMemoryReadString"
+                                 << memory << 65705 << QVariant(QStringLiteral("Строка памяти"))
+                                 << "leUserString"
                                  << "прежняя"
                                  << "Строка памяти"
                                  << "прежняя";
     QTest::newRow("number the register gave the picture")
+        << WidgetValues{{"leProgrammingFileName", pictureMark}} << QStringList()
         << "pbtnLoadPicture"
         << "upload_picture_from_file" << 65586 << QVariant(7) << "spinProgrammingPictureNumber"
         << "1"
         << "7"
         << "1";
     QTest::newRow("picture number shown up to 99")
+        << WidgetValues{{"leProgrammingFileName", pictureMark}} << QStringList()
         << "pbtnLoadPicture"
         << "upload_picture_from_file" << 65586 << QVariant(150) << "spinProgrammingPictureNumber"
         << "1"
         << "99"
         << "1";
     QTest::newRow("answer of a low-level command, also after an error")
-        << "pbtnRunCommand"
+        << WidgetValues{{"cmbRunCommandHistory", "A5 00"}} << QStringList() << "pbtnRunCommand"
         << "run_command" << 65558 << QVariant(QStringLiteral("E1 05")) << "leAnswer"
         << "прежний"
         << "E1 05"
         << "E1 05";
     QTest::newRow("JSON answer re-indented, emptied by a failure")
+        << WidgetValues{{"teJsonIn", "{\"type\": \"getDeviceStatus\"}"}} << QStringList()
         << "pbtnProcessJson"
         << "process_json" << 65645 << QVariant(QStringLiteral("{\"b\":[1,2],\"a\":{\"x\":\"да\"}}"))
         << "teJsonOut"
         << "прежний" << styledAnswer << "";
     QTest::newRow("data read from an external device, emptied by a failure")
+        << WidgetValues{{"cmbExternalDeviceType", 3}} << QStringList{"pbtnExternalDevicePowerOn"}
         << "pbtnExternalDeviceReadData"
         << "process_json" << 65645 << QVariant(QStringLiteral("{ \"data\" : \"31 32 33\" }"))
         << "leExternalDeviceAnswer"
@@ -150,6 +190,7 @@ void ServiceResultsTest::resultShown_data() {
         << "31 32 33"
         << "";
     QTest::newRow("external device answering no data")
+        << WidgetValues{{"cmbExternalDeviceType", 3}} << QStringList{"pbtnExternalDevicePowerOn"}
         << "pbtnExternalDeviceReadData"
         << "process_json" << 65645 << QVariant(QStringLiteral("{}")) << "leExternalDeviceAnswer"
         << "прежние"
@@ -165,12 +206,14 @@ void ServiceResultsTest::resultShown() {
     QFETCH(QString, before);
     QFETCH(QString, shown);
 
+    prepare();
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QWidget* resultWidget = desk->get(qPrintable(widget));
     setShownText(resultWidget, before);
     overrideWith(id, result);
     desk->click(qPrintable(button));
 
-    REQUIRE_STEP_SUCCEEDED(*desk);
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QCOMPARE(shownText(resultWidget), shown);
 }
 
@@ -187,6 +230,8 @@ void ServiceResultsTest::resultAfterFailure() {
     QFETCH(QString, before);
     QFETCH(QString, afterFailure);
 
+    prepare();
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
     QWidget* resultWidget = desk->get(qPrintable(widget));
     setShownText(resultWidget, before);
     overrideWith(id, result);

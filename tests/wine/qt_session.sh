@@ -28,6 +28,11 @@ case "${1:-}" in
         echo ":$display" >"$prefix.display"
         echo "virtual screen :$display"
         DISPLAY=:$display wine_session_start "$prefix" || { stop_screen; exit 1; }
+        # No window manager runs on the virtual screen, and Wine waits two seconds for one each
+        # time it hides a window it lets a manager handle: the windows go unmanaged.
+        DISPLAY=:$display WINEPREFIX=$prefix WINEDEBUG=-all \
+            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+            >/dev/null 2>&1 || echo "Wine's windows stay managed (slower tests)" >&2
         ;;
     teardown)
         rc=0

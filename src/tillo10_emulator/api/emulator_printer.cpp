@@ -1,4 +1,5 @@
-// The printer faults a test puts into the registers of tillo10/emulator.h: paper out, cover open.
+// What a test does to the registers' hardware through tillo10/emulator.h: the printer's paper out
+// and cover open, the cash drawer shut or opened by hand.
 #include "tillo10/emulator.h"
 
 #include "api/emulator_registry.h"
@@ -18,6 +19,14 @@ void setCoverOpened(bool opened) {
     registry::changeEveryRegister([opened](store::Database& db) {
         DeviceState device = loadDevice(db);
         device.coverOpened = opened;
+        saveDevice(db, device);
+    });
+}
+
+void setDrawerOpened(bool opened) {
+    registry::changeEveryRegister([opened](store::Database& db) {
+        DeviceState device = loadDevice(db);
+        device.drawerOpened = opened;
         saveDevice(db, device);
     });
 }

@@ -76,6 +76,12 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Архив ФН не закрыт");
     case RegistrationsExhausted:
         return QStringLiteral("Исчерпан ресурс перерегистраций ФН");
+    case CommandRefused:
+        return QStringLiteral("ККТ ответила на команду ошибкой");
+    case MemoryFull:
+        return QStringLiteral("Недостаточно памяти ККТ");
+    case DeviceAbsent:
+        return QStringLiteral("Внешнее устройство не подключено к ККТ");
     }
     return QStringLiteral("Неизвестная ошибка");
 }

@@ -49,6 +49,11 @@ enum ErrorCode : int {
     ArchiveClosed = 33,          // a fiscal operation on an FN whose archive is closed
     ArchiveNotClosed = 34,       // replacing an FN whose archive is not closed yet
     RegistrationsExhausted = 35, // no re-registration left in the FN
+
+    // Memory, the low-level command and the external devices.
+    CommandRefused = 36, // the register answered a low-level command with an error
+    MemoryFull = 37,     // no room left in the register's picture memory
+    DeviceAbsent = 38,   // an external device the register has not got
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

@@ -51,7 +51,8 @@ constexpr int CutterError = 65607;
 constexpr int PrinterOverheat = 65608;
 constexpr int ModuleType = 65609;
 constexpr int Sum = 65613;
-constexpr int Count = 65614; // a count (registrations, resources, pictures); a document's size
+constexpr int Count = 65614; // a count (registrations, resources, pictures); a document's size;
+                             // the user memory's size, the bytes to read from it
 constexpr int CounterType = 65615;
 constexpr int StepCounterType = 65616;
 constexpr int FnQueryType = 65622;
@@ -95,7 +96,7 @@ constexpr int BarcodeCorrection = 65580;
 constexpr int BarcodeColumns = 65581;
 constexpr int BarcodeInvert = 65582;
 constexpr int BarcodeHeight = 65583;
-constexpr int PictureFile = 65585;
+constexpr int FilePath = 65585; // a file for the register: a picture to print or load, firmware
 constexpr int SettingTable = 65618;
 constexpr int SettingRow = 65619;
 constexpr int SettingField = 65620;
@@ -106,5 +107,23 @@ constexpr int MacAddress = 65661;
 constexpr int FullReset = 65683;
 constexpr int DocumentFooter = 65721;
 constexpr int KeepInJournal = 65735;
+
+// Memory, the low-level command, firmware, the drawer and the buzzer.
+constexpr int SoundFrequency = 65550; // Hz
+constexpr int SoundDuration = 65551;  // ms
+constexpr int DrawerOnTime = 65553;   // ms
+constexpr int DrawerOffTime = 65554;  // ms
+constexpr int DrawerPulses = 65555;
+constexpr int CommandTimeout = 65556; // ms
+constexpr int CommandText = 65557;    // hexadecimal bytes, or "#" and a text
+constexpr int CommandAnswer = 65558;  // the register's answer as hexadecimal bytes
+constexpr int CommandNoAnswer = 65561;
+constexpr int CommandSubsystem = 65646;
+constexpr int UserMemoryOperation = 65703;
+constexpr int UserMemoryBytes = 65704;
+constexpr int UserMemoryString = 65705;
+constexpr int UserMemoryAddress = 65706;
+constexpr int RecordSize = 65718; // the largest record of a reading, in bytes (firmware)
+constexpr int RecordData = 65719; // one record's bytes (firmware)
 
 } // namespace tillo10::param

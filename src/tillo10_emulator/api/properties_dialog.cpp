@@ -1,6 +1,7 @@
 #include "api/properties_dialog.h"
 
 #include "api/errors.h"
+#include "register/service/external_devices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,16 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
     for (QLineEdit* path : {leStateFile_, leTapeFile_})
         path->setMinimumWidth(path->fontMetrics().averageCharWidth() * 48);
 
+    // The external devices connected to the register.
+    auto* devices = new QHBoxLayout;
+    for (int type = 0; type < ExternalDeviceTypes; ++type) {
+        auto* device = new QCheckBox(externalDeviceName(type), this);
+        device->setObjectName(QStringLiteral("cbExternalDevice%1").arg(type));
+        device->setChecked(settings.hasExternalDevice(type));
+        devices->addWidget(device);
+        cbExternalDevices_ << device;
+    }
+
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Модель:"), cmbModel_);
     form->addRow(QStringLiteral("Заводской номер:"), leSerialNumber_);
@@ -80,6 +91,7 @@ PropertiesDialog::PropertiesDialog(const Settings& settings, QWidget* parent)
     form->addRow(QStringLiteral("Файл состояния ККТ:"), stateFileRow);
     form->addRow(QString(), cbFactoryNew_);
     form->addRow(QStringLiteral("Лента принтера (текстовый файл):"), tapeFileRow);
+    form->addRow(QStringLiteral("Внешние устройства:"), devices);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttonBox"));
@@ -101,6 +113,10 @@ Settings PropertiesDialog::settings() const {
     s.stateFile = QDir::fromNativeSeparators(leStateFile_->text().trimmed());
     s.factoryNew = cbFactoryNew_->isChecked();
     s.tapeFile = QDir::fromNativeSeparators(leTapeFile_->text().trimmed());
+    s.externalDevices.clear();
+    for (int type = 0; type < cbExternalDevices_.size(); ++type)
+        if (cbExternalDevices_[type]->isChecked())
+            s.externalDevices << type;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "api/settings.h"
 
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,7 @@ private:
     QLineEdit* leStateFile_;
     QCheckBox* cbFactoryNew_;
     QLineEdit* leTapeFile_;
+    QList<QCheckBox*> cbExternalDevices_; // by device type
 };
 
 } // namespace tillo10

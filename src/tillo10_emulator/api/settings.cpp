@@ -1,13 +1,17 @@
 #include "api/settings.h"
 
 #include "api/errors.h"
+#include "register/service/external_devices.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace tillo10 {
 
@@ -21,10 +25,15 @@ const QString LogFileKey = QStringLiteral("LogFile");
 const QString LibraryPathKey = QStringLiteral("LibraryPath");
 const QString FactoryNewKey = QStringLiteral("FactoryNew");
 const QString TapeFileKey = QStringLiteral("TapeFile");
+const QString ExternalDevicesKey = QStringLiteral("ExternalDevices");
+
+// The external device types a register may have: 0 to this.
+constexpr int LastExternalDeviceType = ExternalDeviceTypes - 1;
 
 bool isKnownKey(const QString& key) {
     for (const QString* known : {&ModelKey, &SerialNumberKey, &ReachableKey, &StateFileKey,
-                                 &LogFileKey, &LibraryPathKey, &FactoryNewKey, &TapeFileKey})
+                                 &LogFileKey, &LibraryPathKey, &FactoryNewKey, &TapeFileKey,
+                                 &ExternalDevicesKey})
         if (key == *known)
             return true;
     return false;
@@ -62,12 +71,42 @@ int parseModel(const QString& text) {
     return code;
 }
 
+// The device types in order, each once; refuses a type the register cannot have.
+QList<int> deviceTypes(QList<int> types) {
+    for (int type : types)
+        if (type < 0 || type > LastExternalDeviceType)
+            refuse(QStringLiteral("«%1»: типа внешнего устройства %2 нет, есть от 0 до %3")
+                       .arg(ExternalDevicesKey)
+                       .arg(type)
+                       .arg(LastExternalDeviceType));
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
+    return types;
+}
+
+// "0, 3", "0 3" or "[0, 3]"; empty: none.
+QList<int> parseDeviceTypes(const QString& text) {
+    QString list = text;
+    list.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    QList<int> types;
+    for (const QString& piece : list.split(separators, Qt::SkipEmptyParts)) {
+        bool ok = false;
+        types << piece.toInt(&ok);
+        if (!ok)
+            refuse(QStringLiteral("«%1» должно быть списком типов устройств, а не «%2»")
+                       .arg(ExternalDevicesKey, quotedInput(text)));
+    }
+    return deviceTypes(types);
+}
+
 } // namespace
 
 bool Settings::operator==(const Settings& o) const {
     return model == o.model && serialNumber == o.serialNumber && reachable == o.reachable &&
            stateFile == o.stateFile && logFile == o.logFile && libraryPath == o.libraryPath &&
-           factoryNew == o.factoryNew && tapeFile == o.tapeFile;
+           factoryNew == o.factoryNew && tapeFile == o.tapeFile &&
+           externalDevices == o.externalDevices;
 }
 
 QString defaultDataFolder() {
@@ -123,6 +162,10 @@ QString settingsToJson(const Settings& s) {
     object.insert(LibraryPathKey, s.libraryPath);
     object.insert(FactoryNewKey, s.factoryNew);
     object.insert(TapeFileKey, s.tapeFile);
+    QJsonArray devices;
+    for (int type : s.externalDevices)
+        devices.append(type);
+    object.insert(ExternalDevicesKey, devices);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
@@ -162,6 +205,19 @@ Settings settingsFromJson(const QString& text) {
     s.logFile = stringMember(object, LogFileKey, s.logFile);
     s.libraryPath = stringMember(object, LibraryPathKey, s.libraryPath);
     s.tapeFile = stringMember(object, TapeFileKey, s.tapeFile);
+    const QJsonValue devices = object.value(ExternalDevicesKey);
+    if (!devices.isUndefined()) {
+        if (!devices.isArray())
+            refuse(QStringLiteral("«%1» должно быть массивом типов устройств").arg(ExternalDevicesKey));
+        QList<int> types;
+        for (const QJsonValue type : devices.toArray()) {
+            if (!type.isDouble() || type.toDouble() != type.toInt())
+                refuse(QStringLiteral("«%1» должно быть массивом целых чисел")
+                           .arg(ExternalDevicesKey));
+            types << type.toInt();
+        }
+        s.externalDevices = deviceTypes(types);
+    }
     validate(s);
     return s;
 }
@@ -183,6 +239,8 @@ void applySingleSetting(Settings& s, const QString& name, const QString& value) 
         s.factoryNew = parseBool(name, value);
     else if (name == TapeFileKey)
         s.tapeFile = value;
+    else if (name == ExternalDevicesKey)
+        s.externalDevices = parseDeviceTypes(value);
     else
         refuse(QStringLiteral("неизвестная настройка «%1»").arg(quotedInput(name)));
 }

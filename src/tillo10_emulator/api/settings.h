@@ -5,6 +5,7 @@
 #include "register/factory_state.h"
 #include "register/models.h"
 
+#include <QList>
 #include <QString>
 
 namespace tillo10 {
@@ -20,6 +21,9 @@ struct Settings {
     // "FactoryNew": a register made anew (no state file yet, or a reset) leaves the factory
     // unregistered; otherwise it starts registered with example data and can sell at once.
     bool factoryNew = false;
+    // "ExternalDevices": the types of the external devices connected to the register, in order
+    // (0 customer display, 1 payment terminal, 2 modem, 3 barcode scanner).
+    QList<int> externalDevices = {0, 3};
 
     bool operator==(const Settings& o) const;
     bool operator!=(const Settings& o) const { return !(*this == o); }
@@ -33,6 +37,7 @@ struct Settings {
     NewRegister newRegister() const;
     // "<state file without its suffix>-tape.txt" in the state file's folder when not named.
     QString effectiveTapeFile() const;
+    bool hasExternalDevice(int type) const { return externalDevices.contains(type); }
 };
 
 // The per-user folder of the emulator's files: the folder named by the environment variable

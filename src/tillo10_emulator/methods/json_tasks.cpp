@@ -16,6 +16,7 @@ const JsonTaskTable& jsonTasks() {
     static const JsonTaskTable table = [] {
         JsonTaskTable t;
         addFnOperationTasks(t);
+        addServiceTasks(t);
         return t;
     }();
     return table;

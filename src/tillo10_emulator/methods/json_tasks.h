@@ -30,6 +30,7 @@ private:
 
 // The areas' kinds of task.
 void addFnOperationTasks(JsonTaskTable& table);
+void addServiceTasks(JsonTaskTable& table);
 
 // One object of a task, read member by member with its path for the errors: an absent or null
 // member reads as the empty text, false, 0, an empty list or object; a member of another JSON

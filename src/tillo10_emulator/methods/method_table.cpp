@@ -29,6 +29,10 @@ const MethodTable& methodTable() {
         addServiceMethods(t);
         addJsonTaskMethods(t);
         addFnOperationMethods(t);
+        addMemoryMethods(t);
+        addLowLevelMethods(t);
+        addFirmwareMethods(t);
+        addDrawerAndSoundMethods(t);
         return t;
     }();
     return table;
@@ -38,6 +42,17 @@ const MethodTable& methodTable() {
 int tapeWidth(const Settings& settings) {
     const ModelInfo* model = findModel(settings.model);
     return model ? model->lineLengthChars : findModel(DefaultModelCode)->lineLengthChars;
+}
+
+// Runs the handler; when it fails, the answers it gave (MethodContext::setAnswer) are the
+// handle's results.
+int runHandler(const MethodEntry& entry, MethodContext& context) {
+    try {
+        return entry.handler(context);
+    } catch (...) {
+        context.device.results = std::move(context.answers);
+        throw;
+    }
 }
 
 // Runs the handler inside its transaction; the results reach the handle only once it committed.
@@ -57,13 +72,14 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
     MethodContext context(device, input);
     int result = 0;
     if (entry->access == Access::None) {
-        result = entry->handler(context);
+        result = runHandler(*entry, context);
     } else {
         store::Transaction transaction(*device.db, entry->access == Access::Write
                                                        ? store::Transaction::Write
                                                        : store::Transaction::Read);
-        result = entry->handler(context);
+        result = runHandler(*entry, context);
         if (const auto fault = registry::takeFault(name, registry::FaultPoint::BeforeCommit)) {
+            device.results = std::move(context.answers);
             setError(device, fault->code, fault->description);
             return -1; // the transaction rolls back
         }

@@ -23,6 +23,12 @@ public:
     store::Database& db() { return *device.db; }
     const Settings& settings() const { return device.settings; }
     void setResult(int id, Value value) { results[id] = std::move(value); }
+    // A result the caller reads also when the call fails after it was set: the register's own
+    // answer to a low-level command, which says why the register refused it.
+    void setAnswer(int id, Value value) {
+        answers[id] = value;
+        results[id] = std::move(value);
+    }
     // A step for once the call has committed, never for a call that fails: what must wait until
     // the call's changes are safe, such as dropping the connection.
     void afterCommit(std::function<void()> step) { afterCommitSteps.push_back(std::move(step)); }
@@ -30,6 +36,7 @@ public:
     libtillo_device& device;
     const InputParameters& input;
     ResultParameters results; // the handle's results once the call has succeeded
+    ResultParameters answers; // the handle's results when the call fails (see setAnswer)
     std::vector<std::function<void()>> afterCommitSteps;
 };
 
@@ -75,5 +82,9 @@ void addProgrammingMethods(MethodTable& table);
 void addServiceMethods(MethodTable& table);
 void addJsonTaskMethods(MethodTable& table);
 void addFnOperationMethods(MethodTable& table);
+void addMemoryMethods(MethodTable& table);
+void addLowLevelMethods(MethodTable& table);
+void addFirmwareMethods(MethodTable& table);
+void addDrawerAndSoundMethods(MethodTable& table);
 
 } // namespace tillo10

@@ -8,11 +8,9 @@
 #include "register/memory.h"
 #include "register/models.h"
 #include "register/printing/nonfiscal_document.h"
+#include "register/printing/picture_file.h"
 #include "register/printing/printer.h"
 #include "register/printout.h"
-
-#include <QFileInfo>
-#include <QImageReader>
 
 #include <limits>
 
@@ -22,30 +20,10 @@ using namespace query;
 
 namespace {
 
-// An optional int argument from `minimum` to `maximum`; `fallback` when it is not set.
-int optionalInRange(const MethodContext& c, int id, int fallback, int minimum, int maximum) {
-    const Value* value = c.input.find(id);
-    if (!value)
-        return fallback;
-    const int n = value->toInt();
-    if (n < minimum || n > maximum)
-        throw DeviceError(InvalidParameter, QStringLiteral("%1 = %2 (допустимо от %3 до %4)")
-                                                .arg(id)
-                                                .arg(n)
-                                                .arg(minimum)
-                                                .arg(maximum));
-    return n;
-}
-
 constexpr int Unlimited = std::numeric_limits<int>::max();
 
 Alignment alignmentArgument(const MethodContext& c) {
     return static_cast<Alignment>(optionalInRange(c, param::Alignment, 0, 0, 2));
-}
-
-int lineDots(const MethodContext& c) {
-    const ModelInfo* model = findModel(c.settings().model);
-    return model ? model->lineLengthPixels : findModel(DefaultModelCode)->lineLengthPixels;
 }
 
 // A picture `width` dots wide, `marginDots` from the left edge, must fit on the line.
@@ -121,25 +99,14 @@ int printBarcode(MethodContext& c) {
 }
 
 int printPicture(MethodContext& c) {
-    const QString path = c.input.required(param::PictureFile).toString();
+    const QString path = c.input.required(param::FilePath).toString();
     const int scale = optionalInRange(c, param::Scale, 100, 1, 1000);
     const int margin = optionalInRange(c, param::LeftMargin, 0, 0, Unlimited);
     const Alignment alignment = alignmentArgument(c);
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile())
-        throw DeviceError(InvalidParameter,
-                          QStringLiteral("файл картинки «%1» не найден").arg(quotedInput(path)));
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        throw DeviceError(InvalidParameter,
-                          QStringLiteral("файл «%1» не читается как картинка PNG или BMP (%2)")
-                              .arg(quotedInput(path), reader.errorString()));
-    const int width = static_cast<int>(qint64(size.width()) * scale / 100);
-    const int height = static_cast<int>(qint64(size.height()) * scale / 100);
-    requireFits(c, width, margin);
-    printPlaceholder(c.db(), QStringLiteral("картинка %1").arg(file.fileName()),
-                     sizeText(width, height), alignment, margin);
+    const PictureFile file = readPictureFile(path, scale);
+    requireFits(c, file.width, margin);
+    printPlaceholder(c.db(), QStringLiteral("картинка %1").arg(file.fileName),
+                     sizeText(file.width, file.height), alignment, margin);
     return 0;
 }
 

@@ -45,6 +45,20 @@ int optionalInt(const MethodContext& context, int id) {
     return value ? value->toInt() : 0;
 }
 
+int optionalInRange(const MethodContext& context, int id, int fallback, int minimum, int maximum) {
+    const Value* value = context.input.find(id);
+    if (!value)
+        return fallback;
+    const int n = value->toInt();
+    if (n < minimum || n > maximum)
+        throw DeviceError(InvalidParameter, QStringLiteral("%1 = %2 (допустимо от %3 до %4)")
+                                                .arg(id)
+                                                .arg(n)
+                                                .arg(minimum)
+                                                .arg(maximum));
+    return n;
+}
+
 bool optionalBool(const MethodContext& context, int id) {
     const Value* value = context.input.find(id);
     return value && value->toBool();
@@ -70,6 +84,11 @@ std::vector<FnTag> attributeInput(const MethodContext& context) {
         if (p.id > 0 && p.id < 65536)
             tags.push_back({p.id, p.value});
     return tags;
+}
+
+int lineDots(const MethodContext& context) {
+    const ModelInfo* model = findModel(context.settings().model);
+    return model ? model->lineLengthPixels : findModel(DefaultModelCode)->lineLengthPixels;
 }
 
 Operation operation(MethodContext& context) {

@@ -27,6 +27,9 @@ int requiredChoice(const MethodContext& context, int id, std::initializer_list<i
 // A date-time argument the register can keep; another fails with InvalidParameter.
 DateTime requiredDateTime(const MethodContext& context, int id);
 int optionalInt(const MethodContext& context, int id);
+// An optional int argument from `minimum` to `maximum`; `fallback` when it is not set. Another value
+// fails with InvalidParameter.
+int optionalInRange(const MethodContext& context, int id, int fallback, int minimum, int maximum);
 bool optionalBool(const MethodContext& context, int id);
 double optionalDouble(const MethodContext& context, int id);
 double requiredDouble(const MethodContext& context, int id);
@@ -34,6 +37,8 @@ QString optionalString(const MethodContext& context, int id);
 
 // The attributes among the input (parameters numbered below 65536), in the order they were set.
 std::vector<FnTag> attributeInput(const MethodContext& context);
+// The width of the printer's line in dots.
+int lineDots(const MethodContext& context);
 // The register operation of this call: its database, clock and line width.
 Operation operation(MethodContext& context);
 

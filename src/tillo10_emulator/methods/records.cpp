@@ -1,6 +1,6 @@
 // Reading records: the lines of the last printed document, the attributes of an FN document, the
-// results of a user script. The records are read from the register at the start of the reading
-// and handed out one by one from the handle.
+// results of a user script, the firmware in pieces. The records are read from the register at the
+// start of the reading and handed out one by one from the handle.
 #include "api/errors.h"
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
@@ -8,6 +8,7 @@
 #include "register/fiscal_storage.h"
 #include "register/models.h"
 #include "register/printout.h"
+#include "register/service/firmware.h"
 
 namespace tillo10 {
 
@@ -65,16 +66,31 @@ std::vector<Record> documentTags(MethodContext& c) {
     return records;
 }
 
+// The largest piece of the firmware a record carries.
+constexpr int MaxFirmwareRecord = 2048;
+
+std::vector<Record> firmwareRecords(MethodContext& c) {
+    const int size = optionalInRange(c, param::RecordSize, MaxFirmwareRecord, 1, MaxFirmwareRecord);
+    const ModelInfo* model = findModel(c.settings().model);
+    const QByteArray image = firmwareImage(c.db(), model ? *model : *findModel(DefaultModelCode));
+    std::vector<Record> records;
+    for (int at = 0; at < image.size(); at += size)
+        records.push_back({{param::RecordData, Value::ofBytes(image.mid(at, size))}});
+    return records;
+}
+
 int beginReadRecords(MethodContext& c) {
-    const int kind = requiredChoice(c, param::RecordsKind, {0, 1, 2});
+    const int kind = requiredChoice(c, param::RecordsKind, {0, 1, 2, 3});
     RecordReading reading;
     if (kind == 0) {
         for (const PrintedLine& line : lastDocumentLines(c.db()))
             reading.records.push_back(lineRecord(line));
     } else if (kind == 1) {
         reading.records = documentTags(c);
-    } else {
+    } else if (kind == 2) {
         reading.records = runScript(c);
+    } else {
+        reading.records = firmwareRecords(c);
     }
     c.device.reading = std::move(reading);
     return 0;

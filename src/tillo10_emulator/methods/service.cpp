@@ -1,6 +1,6 @@
 // Service operations: device initialisation, the resets, the model FN, reboot and power-off.
 // Reboot and power-off drop the connection once they have committed; the register forgets the
-// settings written and not committed.
+// settings and the user memory written and not committed.
 #include "api/errors.h"
 #include "api/parameter_ids.h"
 #include "methods/query_helpers.h"
@@ -9,6 +9,7 @@
 #include "register/device_state.h"
 #include "register/hardware.h"
 #include "register/service/service_resets.h"
+#include "register/service/user_memory.h"
 
 #include <QRegularExpression>
 
@@ -84,6 +85,7 @@ int initMgm(MethodContext& c) {
 // The register stops: what was written and not committed is lost, and the connection drops.
 int stop(MethodContext& c, const QString& reason) {
     DeviceSettings(c.db()).discardPending();
+    UserMemory(c.db()).discardPending();
     c.afterCommit([&handle = c.device, reason] { dropConnection(handle, reason); });
     return 0;
 }

@@ -271,6 +271,34 @@ const std::vector<const char*> migrations = {
         default_taxation INTEGER NOT NULL
     );
     )sql",
+
+    // 5: the user memory, the firmware flashed into the register and the external devices.
+    R"sql(
+    -- The user memory by pages: those saved, and those written since (read first, lost when the
+    -- register restarts). A page in neither holds zeros.
+    CREATE TABLE user_memory (
+        page INTEGER PRIMARY KEY,
+        data BLOB NOT NULL
+    );
+    CREATE TABLE user_memory_pending (
+        page INTEGER PRIMARY KEY,
+        data BLOB NOT NULL
+    );
+
+    -- No row: the register runs the firmware it left the factory with.
+    CREATE TABLE firmware (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        image BLOB NOT NULL,
+        file_name TEXT NOT NULL
+    );
+
+    -- No row: the device is off and holds nothing.
+    CREATE TABLE external_devices (
+        device_type INTEGER PRIMARY KEY,
+        powered INTEGER NOT NULL,
+        data TEXT NOT NULL
+    );
+    )sql",
 };
 
 int applicationId(Database& db) {

@@ -10,6 +10,7 @@
 #include "register/printing/nonfiscal_document.h"
 #include "register/printout.h"
 #include "register/sale/shift_operations.h"
+#include "register/service/user_memory.h"
 #include "register/shift.h"
 #include "store/database.h"
 
@@ -21,19 +22,19 @@ namespace {
 const QString* const resourceCounters[] = {&counter::CutterResource, &counter::StepMotorResource,
                                            &counter::PrintHeadResource};
 
-void requireNoShiftOrReceipt(store::Database& db) {
-    requireNoReceipt(db);
-    FnArchive fn(db);
-    if (currentShift(fn, registerNow(loadDevice(db).clockOffset)).isOpen())
-        throw DeviceError(WrongState, QStringLiteral("смена открыта, сначала закройте ее"));
-}
-
 void requireNoNonFiscalDocument(store::Database& db) {
     if (nonFiscalDocumentOpen(db))
         throw DeviceError(WrongState, QStringLiteral("открыт нефискальный документ"));
 }
 
 } // namespace
+
+void requireNoShiftOrReceipt(store::Database& db) {
+    requireNoReceipt(db);
+    FnArchive fn(db);
+    if (currentShift(fn, registerNow(loadDevice(db).clockOffset)).isOpen())
+        throw DeviceError(WrongState, QStringLiteral("смена открыта, сначала закройте ее"));
+}
 
 void technicalReset(store::Database& db) {
     requireNoShiftOrReceipt(db);
@@ -64,6 +65,7 @@ void clearRegisterMemory(store::Database& db) {
     abandonNonFiscalDocument(db);
     setLastDocument(db, {});
     setPictures(db, {});
+    UserMemory(db).clear();
     DeviceState device = loadDevice(db);
     const DeviceState fresh;
     device.operatorNumber = fresh.operatorNumber;

@@ -11,6 +11,10 @@ class Database;
 // Each throws and changes nothing while a receipt (DeviceError(ReceiptOpen)), a shift or, where
 // it matters, a non-fiscal document (DeviceError(WrongState)) is open.
 
+// Throws DeviceError(ReceiptOpen) while a receipt is open, DeviceError(WrongState) while a shift
+// is open: what a register requires before it touches its memory or its firmware.
+void requireNoShiftOrReceipt(store::Database& db);
+
 // Technical reset: the settings back to their factory values, the resource counters that a
 // technical reset zeroes (counter type 1) from zero again, an open non-fiscal document dropped.
 void technicalReset(store::Database& db);
@@ -18,7 +22,7 @@ void technicalReset(store::Database& db);
 // sums and the resource counters.
 void generalClearing(store::Database& db);
 // Everything the register keeps apart from its FN and its clock: counters, settings, the last
-// document, picture memory. For a register that is not registered.
+// document, picture and user memory. For a register that is not registered.
 void clearRegisterMemory(store::Database& db);
 // A model FN (MGM, a debug FN) as new: not activated, its archive empty; the register is no longer
 // registered. Throws DeviceError(WrongState) for a production FN.
