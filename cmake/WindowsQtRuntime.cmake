@@ -8,7 +8,16 @@
 #       Target <target> (built by default) copies what a Qt program needs beside it into <folder>:
 #       the Qt DLLs, the Windows platform plugin (platforms/qwindows.dll), the style and image
 #       plugins, and the runtime DLLs libstdc++, libgcc and libwinpthread.
+#   install_qt_runtime(<destination>)
+#       install() rules for the same DLLs and plugins (without Qt's test library) into
+#       <destination>, beside the installed programs.
 include_guard(GLOBAL)
+
+# Qt plugins a program loads from sub-folders beside it: <imported target>:<sub-folder>.
+set(WINDOWS_QT_PLUGINS QWindowsIntegrationPlugin:platforms QWindowsVistaStylePlugin:styles
+                       QICOPlugin:imageformats CACHE INTERNAL "")
+# The toolchain's runtime DLLs that Qt, tillo10.dll and tillo_t.exe share.
+set(WINDOWS_RUNTIME_DLLS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll CACHE INTERNAL "")
 
 if(CMAKE_CROSSCOMPILING)
     foreach(prefix ${RENDAK_WINDOWS_DEPS})
@@ -39,6 +48,19 @@ function(find_runtime_dll out name)
     set(${out} ${path} PARENT_SCOPE)
 endfunction()
 
+# Splits an entry of WINDOWS_QT_PLUGINS into the plugin's name and its sub-folder; the Qt found
+# must have the plugin.
+function(qt_plugin_parts entry name_out subfolder_out)
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 name)
+    list(GET entry 1 subfolder)
+    if(NOT TARGET Qt5::${name})
+        message(FATAL_ERROR "The Qt found (${Qt5_DIR}) has no plugin ${name}")
+    endif()
+    set(${name_out} ${name} PARENT_SCOPE)
+    set(${subfolder_out} ${subfolder} PARENT_SCOPE)
+endfunction()
+
 function(deploy_qt_runtime target folder)
     find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets Test)
     set(commands)
@@ -47,23 +69,32 @@ function(deploy_qt_runtime target folder)
              $<TARGET_FILE:Qt5::${module}> ${folder}/)
     endforeach()
     # Plugins go into the sub-folders Qt looks for beside the program.
-    foreach(plugin QWindowsIntegrationPlugin:platforms QWindowsVistaStylePlugin:styles
-                   QICOPlugin:imageformats)
-        string(REPLACE ":" ";" plugin ${plugin})
-        list(GET plugin 0 name)
-        list(GET plugin 1 subfolder)
-        if(NOT TARGET Qt5::${name})
-            message(FATAL_ERROR "The Qt found (${Qt5_DIR}) has no plugin ${name}")
-        endif()
+    foreach(plugin ${WINDOWS_QT_PLUGINS})
+        qt_plugin_parts(${plugin} name subfolder)
         list(APPEND commands
              COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/${subfolder}
              COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt5::${name}>
                      ${folder}/${subfolder}/)
     endforeach()
-    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    foreach(dll ${WINDOWS_RUNTIME_DLLS})
         find_runtime_dll(path ${dll})
         list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${path} ${folder}/)
     endforeach()
     add_custom_target(${target} ALL ${commands}
                       COMMENT "Qt and runtime DLLs beside the programs in ${folder}" VERBATIM)
+endfunction()
+
+function(install_qt_runtime destination)
+    find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets)
+    foreach(module Core Gui Widgets)
+        install(FILES $<TARGET_FILE:Qt5::${module}> DESTINATION ${destination})
+    endforeach()
+    foreach(plugin ${WINDOWS_QT_PLUGINS})
+        qt_plugin_parts(${plugin} name subfolder)
+        install(FILES $<TARGET_FILE:Qt5::${name}> DESTINATION ${destination}/${subfolder})
+    endforeach()
+    foreach(dll ${WINDOWS_RUNTIME_DLLS})
+        find_runtime_dll(path ${dll})
+        install(FILES ${path} DESTINATION ${destination})
+    endforeach()
 endfunction()

@@ -9,7 +9,7 @@ what=${1:-all}
 common=(cmake ninja-build g++ googletest)
 native=(qtbase5-dev qtbase5-dev-tools libjsoncpp-dev libsqlite3-dev fonts-dejavu-core xvfb xauth)
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime
-         mingw-w64-x86-64-dev mingw-w64-tools wine wine64 util-linux procps)
+         mingw-w64-x86-64-dev mingw-w64-tools wine wine64 util-linux procps nsis)
 windows_sources=(dpkg-dev make perl python3 tcl g++-mingw-w64-x86-64-posix)
 screenshot=(xvfb xauth imagemagick xdotool x11-utils)
 
