@@ -4,7 +4,8 @@
 # One QtTest program and its ctest test <prefix><target>. The host build runs it on the offscreen
 # platform; the Windows build runs the same program under Wine, on the Windows platform plugin, in
 # the Qt tests' Wine session (tests/wine: fixture wine_qt_session, run_qt_test.sh). Every QtTest
-# folder registers its programs through this, so a new test runs in both builds.
+# folder registers its programs through this, so a new test runs in both builds. Qt (with its
+# Test module) is found by the top folder first.
 include_guard(GLOBAL)
 
 function(add_qt_test target)
@@ -12,8 +13,6 @@ function(add_qt_test target)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
-    find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets Test)
-
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} Qt5::Test)

@@ -11,8 +11,11 @@
 #   install_qt_runtime(<destination>)
 #       install() rules for the same DLLs and plugins (without Qt's test library) into
 #       <destination>, beside the installed programs.
+# Both expect Qt found already (the top folder finds it).
 include_guard(GLOBAL)
 
+# The Qt modules the programs load, each Qt5<module>.dll.
+set(WINDOWS_QT_MODULES Core Gui Widgets CACHE INTERNAL "")
 # Qt plugins a program loads from sub-folders beside it: <imported target>:<sub-folder>.
 set(WINDOWS_QT_PLUGINS QWindowsIntegrationPlugin:platforms QWindowsVistaStylePlugin:styles
                        QICOPlugin:imageformats CACHE INTERNAL "")
@@ -62,9 +65,9 @@ function(qt_plugin_parts entry name_out subfolder_out)
 endfunction()
 
 function(deploy_qt_runtime target folder)
-    find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets Test)
     set(commands)
-    foreach(module Core Gui Widgets Test)
+    # The test programs lie beside the programs, and load Qt's test library too.
+    foreach(module ${WINDOWS_QT_MODULES} Test)
         list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different
              $<TARGET_FILE:Qt5::${module}> ${folder}/)
     endforeach()
@@ -85,8 +88,7 @@ function(deploy_qt_runtime target folder)
 endfunction()
 
 function(install_qt_runtime destination)
-    find_package(Qt5 REQUIRED COMPONENTS Core Gui Widgets)
-    foreach(module Core Gui Widgets)
+    foreach(module ${WINDOWS_QT_MODULES})
         install(FILES $<TARGET_FILE:Qt5::${module}> DESTINATION ${destination})
     endforeach()
     foreach(plugin ${WINDOWS_QT_PLUGINS})
