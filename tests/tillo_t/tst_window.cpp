@@ -156,15 +156,6 @@ private:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
-    static void writeSettingsFile(const QByteArray& text) {
-        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-    static QByteArray readSettingsFile() {
-        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 void TestWindow::init() {

@@ -2,12 +2,15 @@
 // driver's own properties dialog, which is a real modal dialog.
 #pragma once
 
+#include "appfolders.h"
 #include "mainwindow.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
+#include <QtTest>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +31,20 @@ inline QString expectedDataFolder() {
     const QString store = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Mirel");
 #endif
     return QDir::toNativeSeparators(store + QStringLiteral("/drivers10/test")) + QDir::separator();
+}
+
+// The window's settings file (the driver's settings text), written before a window reads it.
+inline void writeSettingsFile(const QByteArray& text) {
+    QDir().mkpath(expectedDataFolder());
+    QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+// The settings file as the window left it; empty when there is none.
+inline QByteArray readSettingsFile() {
+    QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Once the driver's properties dialog is open, runs `answer` on it (which must close it).
