@@ -37,6 +37,14 @@ inline QStringList sentTasks() {
     return tasks;
 }
 
+// The items of a combo box as "label/value".
+inline QStringList comboItems(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i) + '/' + combo->itemData(i).toString();
+    return items;
+}
+
 // Every value the registration page shows, one "name=value" line per widget, so that a test sees
 // whether anything changed.
 inline QStringList registrationFormSnapshot(QWidget* window) {
@@ -49,12 +57,9 @@ inline QStringList registrationFormSnapshot(QWidget* window) {
             value = edit->text() + (edit->isEnabled() ? "" : " (disabled)");
         else if (const auto* box = qobject_cast<const QCheckBox*>(widget))
             value = QString::number(box->checkState());
-        else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-            QStringList items;
-            for (int i = 0; i < combo->count(); ++i)
-                items << combo->itemText(i) + '/' + combo->itemData(i).toString();
-            value = items.join(',') + " @" + QString::number(combo->currentIndex());
-        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            value = comboItems(combo).join(',') + " @" + QString::number(combo->currentIndex());
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
             value = spin->text();
         else
             continue;
