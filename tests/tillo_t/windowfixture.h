@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,19 @@ inline void writeSettingsFile(const QByteArray& text) {
 inline QByteArray readSettingsFile() {
     QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The low-level command history file, in the data folder.
+inline QString commandHistoryPath() {
+    return dataFilePath(QStringLiteral("run_command_history.txt"));
+}
+
+// The texts of a combo box's items, in order.
+inline QStringList comboTexts(const QComboBox* combo) {
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
 }
 
 // Once the driver's properties dialog is open, runs `answer` on it (which must close it).
