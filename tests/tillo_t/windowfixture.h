@@ -6,8 +6,10 @@
 #include "mainwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -33,6 +35,25 @@ inline QString expectedDataFolder() {
 #endif
     return QDir::toNativeSeparators(store + QStringLiteral("/drivers10/test")) + QDir::separator();
 }
+
+// A test's main window, made when the test wants it, with the widgets most tests look at. Also
+// clears the data folders a window leaves behind.
+struct MainWindowFixture {
+    std::unique_ptr<TilloMainWindow> window;
+
+    QCheckBox* enable() { return child<QCheckBox>(window.get(), "cbEnable"); }
+    QLabel* status() { return child<QLabel>(window.get(), "errorLabel"); }
+    void makeWindow() {
+        window = std::make_unique<TilloMainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // No window, and the organisation folder gone with everything a test left below it.
+    void removeWindowAndFolders() {
+        window.reset();
+        QDir(QDir::cleanPath(expectedDataFolder() + QStringLiteral("../.."))).removeRecursively();
+    }
+};
 
 // The window's settings file (the driver's settings text), written before a window reads it.
 inline void writeSettingsFile(const QByteArray& text) {
