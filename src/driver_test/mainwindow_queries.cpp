@@ -178,8 +178,7 @@ void TilloMainWindow::on_pbtnQueryFNDataType_clicked() {
     runOperation([this] {
         ui->teFNDataInfo->clear();
         // Two answers are laid out by the register's FFD version: ask for it first.
-        libtillo_set_param_int(handle, QueryParam::FnQueryType, FfdVersionsFnQuery);
-        callMethod(libtillo_fn_query_data);
+        queryFn(FfdVersionsFnQuery);
         const int ffdVersion = libtillo_get_param_int(handle, QueryParam::FfdVersion);
 
         const int type = comboValue(ui->cmbFNDataType);
