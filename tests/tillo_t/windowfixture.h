@@ -1,5 +1,5 @@
-// Building the main window in a test, reaching its widgets by object name, and answering the
-// driver's own properties dialog, which is a real modal dialog.
+// Building the main window in a test, reaching its widgets by object name, the data files the
+// window keeps, and answering the driver's own properties dialog, which is a real modal dialog.
 #pragma once
 
 #include "appfolders.h"
@@ -9,12 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
-#include <QtTest>
 #include <QWidget>
+#include <QtTest>
 
 #include <functional>
 #include <memory>
