@@ -6,10 +6,7 @@
 
 #include "hexbytes.h"
 #include "hextext.h"
-#include "modalprompts.h"
 #include "serviceparams.h"
-
-#include <QDir>
 
 using namespace ServiceParam;
 
@@ -68,9 +65,7 @@ void TilloMainWindow::on_pbtnUserMemoryCommit_clicked() {
 }
 
 void TilloMainWindow::on_pbtnProgrammingOpenFile_clicked() {
-    ui->leProgrammingFileName->setText(
-        FileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(),
-                                    tr("Images (*.png *.bmp);;All files (*.*)")));
+    ui->leProgrammingFileName->setText(askPictureFileName());
 }
 
 void TilloMainWindow::on_pbtnLoadPicture_clicked() {

@@ -5,7 +5,6 @@
 #include "ui_mainwindow.h"
 
 #include "deviceparams.h"
-#include "query_layouts.h"
 
 using namespace DeviceParam;
 
@@ -59,8 +58,7 @@ void TilloMainWindow::on_pbtnInitSettings_clicked() {
 // instead of converting them from the UTC they are marked with.
 void TilloMainWindow::on_pbtnDateTimeFromDevice_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, QueryParam::DeviceQueryType, ClockQuery);
-        callMethod(libtillo_query_data);
+        queryDevice(ClockQuery);
         const QDateTime device = getParamDateTime(DateTime);
         ui->dateTimeEdit->setDateTime(QDateTime(device.date(), device.time()));
     });

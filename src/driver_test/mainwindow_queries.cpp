@@ -162,9 +162,8 @@ void appendRow(QTableWidget* table, const QList<QTableWidgetItem*>& cells) {
 } // namespace
 
 void TilloMainWindow::on_pbtnQueryDeviceInfo_clicked() {
-    clearStatus();
-    ui->teInfo->clear();
-    try {
+    runOperation([this] {
+        ui->teInfo->clear();
         const int type = comboValue(ui->cmbQueryDeviceType);
         const QueryDefinition* query = deviceQuery(type);
         setQueryParameters(handle, *ui, QueryParam::DeviceQueryType, type, query);
@@ -172,18 +171,14 @@ void TilloMainWindow::on_pbtnQueryDeviceInfo_clicked() {
 
         DriverResultReader reader(*this, handle);
         ui->teInfo->setPlainText(answerText(query, reader));
-    } catch (const std::exception& error) {
-        showError(error.what());
-    }
+    });
 }
 
 void TilloMainWindow::on_pbtnQueryFNDataType_clicked() {
-    clearStatus();
-    ui->teFNDataInfo->clear();
-    try {
+    runOperation([this] {
+        ui->teFNDataInfo->clear();
         // Two answers are laid out by the register's FFD version: ask for it first.
-        libtillo_set_param_int(handle, QueryParam::FnQueryType, FfdVersionsFnQuery);
-        callMethod(libtillo_fn_query_data);
+        queryFn(FfdVersionsFnQuery);
         const int ffdVersion = libtillo_get_param_int(handle, QueryParam::FfdVersion);
 
         const int type = comboValue(ui->cmbFNDataType);
@@ -193,9 +188,7 @@ void TilloMainWindow::on_pbtnQueryFNDataType_clicked() {
 
         DriverResultReader reader(*this, handle);
         ui->teFNDataInfo->setPlainText(answerText(query, reader, ffdVersion));
-    } catch (const std::exception& error) {
-        showError(error.what());
-    }
+    });
 }
 
 void TilloMainWindow::on_cmbRecordsType_currentIndexChanged(int index) {
@@ -203,8 +196,7 @@ void TilloMainWindow::on_cmbRecordsType_currentIndexChanged(int index) {
 }
 
 void TilloMainWindow::on_pbtnReadData_clicked() {
-    clearStatus();
-    try {
+    runOperation([this] {
         const int kind = comboValue(ui->cmbRecordsType);
         libtillo_set_param_int(handle, RecordsKind, kind);
         QTableWidget* table = recordsTable(*ui, kind);
@@ -214,12 +206,8 @@ void TilloMainWindow::on_pbtnReadData_clicked() {
             libtillo_set_param_int(handle, QueryParam::DocumentNumber,
                                    ui->spinRecordsDocumentNumber->value());
         } else if (kind == UserScript) {
-            libtillo_set_param_str(handle, ScriptId,
-                                   ui->leUserScriptID->text().toStdWString().c_str());
-            const QByteArray parameter = parseHexBytes(ui->leUserScriptParameter->text());
-            libtillo_set_param_bytearray(handle, ScriptData,
-                                         reinterpret_cast<const unsigned char*>(parameter.data()),
-                                         parameter.size());
+            setParamString(ScriptId, ui->leUserScriptID->text());
+            setParamByteArray(ScriptData, parseHexBytes(ui->leUserScriptParameter->text()));
         }
         callMethod(libtillo_begin_read_records);
 
@@ -240,17 +228,14 @@ void TilloMainWindow::on_pbtnReadData_clicked() {
         for (QTableWidget* shown :
              {ui->tbLastDocumentLines, ui->tbDocumentTLVS, ui->tbUserScriptResult})
             shown->resizeColumnsToContents();
-    } catch (const std::exception& error) {
-        showError(error.what());
-    }
+    });
 }
 
 void TilloMainWindow::on_pbtnPrintLastDocumentLines_clicked() {
     const QTableWidget* table = ui->tbLastDocumentLines;
     try {
         for (int row = 0; row < table->rowCount(); ++row) {
-            libtillo_set_param_str(handle, LineText,
-                                   cellText(table, row, TextColumn).toStdWString().c_str());
+            setParamString(LineText, cellText(table, row, TextColumn));
             libtillo_set_param_int(handle, LineFont, cellNumber(table, row, FontColumn));
             libtillo_set_param_bool(handle, LineDoubleWidth, cellChecked(table, row, WidthColumn));
             libtillo_set_param_bool(handle, LineDoubleHeight,

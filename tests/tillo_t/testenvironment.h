@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,6 +34,23 @@ inline void prepareTestEnvironment(const QString& root) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+}
+
+// Writes `registerState` where the emulated register is kept, as the "register" member of a state
+// file in the JSON format, which the register imports when it next opens (what it leaves out is as
+// a register leaves the factory). False when the file cannot be written.
+inline bool writeRegisterStateFile(const QJsonObject& registerState) {
+    const QString folder =
+        qEnvironmentVariableIsSet("TILLO10_HOME")
+            ? qEnvironmentVariable("TILLO10_HOME")
+            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/tillo10");
+    QFile file(folder + QStringLiteral("/register.sqlite"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QJsonObject root{
+        {"format", "tillo10-register-state"}, {"version", 1}, {"register", registerState}};
+    return file.write(QJsonDocument(root).toJson()) > 0;
 }
 
 // Like QTEST_MAIN, with a fresh temporary per-user folder and prompts that never block.

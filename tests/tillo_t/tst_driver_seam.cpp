@@ -116,7 +116,7 @@ int __wrap_libtillo_error_description(libtillo_handle handle, wchar_t* buffer, i
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
-class TestDriverSeam : public QObject {
+class TestDriverSeam : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -130,26 +130,6 @@ private slots:
     void wildLengthRefusedWithAClearError_data();
     void wildLengthRefusedWithAClearError();
     void wildByteArrayLengthRefused();
-
-private:
-    std::unique_ptr<TilloMainWindow> window;
-    QCheckBox* enable() { return child<QCheckBox>(window.get(), "cbEnable"); }
-    QLabel* status() { return child<QLabel>(window.get(), "errorLabel"); }
-    void makeWindow() {
-        window = std::make_unique<TilloMainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void writeSettingsFile(const QByteArray& text) {
-        QDir().mkpath(expectedDataFolder());
-        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-    static QByteArray readSettingsFile() {
-        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-    }
 };
 
 void TestDriverSeam::initTestCase() {
@@ -172,8 +152,7 @@ void TestDriverSeam::initTestCase() {
 }
 
 void TestDriverSeam::init() {
-    window.reset();
-    QDir(QDir::cleanPath(expectedDataFolder() + QStringLiteral("../.."))).removeRecursively();
+    removeWindowAndFolders();
     emu::resetRegister();
     seam = Seam();
 }

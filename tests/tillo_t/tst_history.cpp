@@ -10,26 +10,15 @@
 
 namespace {
 
-QString historyPath() {
-    return dataFilePath(QStringLiteral("run_command_history.txt"));
-}
-
 void writeHistory(const QByteArray& text) {
-    QFile file(historyPath());
+    QFile file(commandHistoryPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
 
 QByteArray readHistory() {
-    QFile file(historyPath());
+    QFile file(commandHistoryPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList items(const QComboBox* combo) {
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
 }
 
 } // namespace
@@ -53,11 +42,11 @@ void TestHistory::loadedAtFirstShowOnly() {
 
     window.show();
     const QStringList loaded{"A5 00", "", "C1 02 03", "текст"};
-    QCOMPARE(items(history), loaded);
+    QCOMPARE(comboTexts(history), loaded);
 
     window.hide();
     window.show();
-    QCOMPARE(items(history), loaded);
+    QCOMPARE(comboTexts(history), loaded);
 }
 
 void TestHistory::notLoadedByLaterWindows() {

@@ -106,7 +106,7 @@ bool isFormWidget(QWidget* widget, QWidget* page) {
 
 } // namespace
 
-class TestWindow : public QObject {
+class TestWindow : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -146,31 +146,10 @@ private slots:
     void byteArrayParameterReadWhole();
     void dateTimeParametersKeepTheirFields();
     void destructorClosesDriver();
-
-private:
-    std::unique_ptr<TilloMainWindow> window;
-    QCheckBox* enable() { return child<QCheckBox>(window.get(), "cbEnable"); }
-    QLabel* status() { return child<QLabel>(window.get(), "errorLabel"); }
-    void makeWindow() {
-        window = std::make_unique<TilloMainWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    static void writeSettingsFile(const QByteArray& text) {
-        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text);
-    }
-    static QByteArray readSettingsFile() {
-        QFile file(dataFilePath(QStringLiteral("tillo_t.cfg")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 void TestWindow::init() {
-    window.reset();
-    // The organisation folder, with everything a test left below it.
-    QDir(QDir::cleanPath(expectedDataFolder() + QStringLiteral("../.."))).removeRecursively();
+    removeWindowAndFolders();
     emu::resetRegister();
     emu::clearJournal();
     PromptSeam::reset();

@@ -13,7 +13,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace emu = tillo10::emulator;
@@ -224,18 +222,7 @@ void QueryPagesTest::init() {
 // version, and connects again: the register imports it.
 void QueryPagesTest::writeRegister(const QJsonObject& state) {
     setConnected(false);
-    // Where the emulated register keeps its state by default.
-    const QString folder =
-        qEnvironmentVariableIsSet("TILLO10_HOME")
-            ? qEnvironmentVariable("TILLO10_HOME")
-            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                  QStringLiteral("/tillo10");
-    QFile file(folder + QStringLiteral("/register.sqlite"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    const QJsonObject root{
-        {"format", "tillo10-register-state"}, {"version", 1}, {"register", state}};
-    file.write(QJsonDocument(root).toJson());
-    file.close();
+    QVERIFY(writeRegisterStateFile(state));
     setConnected(true);
 }
 

@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 #include <QTextEdit>
 
 // The JSON task parameter and the method that runs it.
@@ -38,6 +37,14 @@ inline QStringList sentTasks() {
     return tasks;
 }
 
+// The items of a combo box as "label/value".
+inline QStringList comboItems(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i) + '/' + combo->itemData(i).toString();
+    return items;
+}
+
 // Every value the registration page shows, one "name=value" line per widget, so that a test sees
 // whether anything changed.
 inline QStringList registrationFormSnapshot(QWidget* window) {
@@ -50,12 +57,9 @@ inline QStringList registrationFormSnapshot(QWidget* window) {
             value = edit->text() + (edit->isEnabled() ? "" : " (disabled)");
         else if (const auto* box = qobject_cast<const QCheckBox*>(widget))
             value = QString::number(box->checkState());
-        else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-            QStringList items;
-            for (int i = 0; i < combo->count(); ++i)
-                items << combo->itemText(i) + '/' + combo->itemData(i).toString();
-            value = items.join(',') + " @" + QString::number(combo->currentIndex());
-        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+            value = comboItems(combo).join(',') + " @" + QString::number(combo->currentIndex());
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
             value = spin->text();
         else
             continue;
@@ -110,25 +114,12 @@ inline QJsonObject documentTag(int number, const char* type, const QJsonValue& v
     return {{"tag", number}, {type, value}};
 }
 
-// Gives the window's register the state `registerState` (the "register" member of a state file
-// in the JSON format, written at the register's path, which the register imports when it opens;
-// what it leaves out is as a register leaves the factory) and connects again; true when the
-// register took it.
+// Gives the window's register the state `registerState` (see writeRegisterStateFile) and connects
+// again; true when the register took it.
 inline bool loadRegisterState(ReceiptDesk& desk, const QJsonObject& registerState) {
     desk.get<QCheckBox>("cbEnable")->setChecked(false);
-    const QString folder =
-        qEnvironmentVariableIsSet("TILLO10_HOME")
-            ? qEnvironmentVariable("TILLO10_HOME")
-            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                  QStringLiteral("/tillo10");
-    QFile file(folder + QStringLiteral("/register.sqlite"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!writeRegisterStateFile(registerState))
         return false;
-    file.write(QJsonDocument(QJsonObject{{"format", "tillo10-register-state"},
-                                         {"version", 1},
-                                         {"register", registerState}})
-                   .toJson());
-    file.close();
     desk.get<QCheckBox>("cbEnable")->setChecked(true);
     tillo10::emulator::clearJournal();
     return desk.status().isEmpty();

@@ -25,14 +25,6 @@ QVariant widgetValue(QWidget* widget) {
     return QVariant();
 }
 
-// The items of a combo box as "label/value".
-QStringList comboItems(const QComboBox* combo) {
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i) + '/' + combo->itemData(i).toString();
-    return items;
-}
-
 // Registration data with every member; the taxpayer numbers carry valid check digits, so that a
 // register that checks them takes the same data in a task.
 const char* const fullAnswer = R"({

@@ -5,21 +5,6 @@
 
 #include "appfolders.h"
 
-namespace {
-
-QString historyPath() {
-    return dataFilePath(QStringLiteral("run_command_history.txt"));
-}
-
-QStringList items(const QComboBox* combo) {
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
-} // namespace
-
 class CommandHistoryTest : public QObject {
     Q_OBJECT
 
@@ -51,19 +36,19 @@ void CommandHistoryTest::init() {
     desk.reset();
     resetServiceDesk();
     if (QTest::currentTestFunction() == QLatin1String("fileWithEmptyLinesReadBackWhole"))
-        writeFileContent(historyPath(), "A5 00\n\nC1 02\n");
+        writeFileContent(commandHistoryPath(), "A5 00\n\nC1 02\n");
     else
-        QFile::remove(historyPath());
+        QFile::remove(commandHistoryPath());
     desk = std::make_unique<ReceiptDesk>();
     QVERIFY(desk->ready());
 }
 
 void CommandHistoryTest::fileWithEmptyLinesReadBackWhole() {
-    QCOMPARE(items(history()), QStringList({"A5 00", "", "C1 02", ""}));
+    QCOMPARE(comboTexts(history()), QStringList({"A5 00", "", "C1 02", ""}));
 
     run(QStringLiteral("C1 02"));
-    QCOMPARE(items(history()), QStringList({"A5 00", "", "C1 02", ""}));
-    QCOMPARE(fileContent(historyPath()), QByteArray("A5 00\nC1 02"));
+    QCOMPARE(comboTexts(history()), QStringList({"A5 00", "", "C1 02", ""}));
+    QCOMPARE(fileContent(commandHistoryPath()), QByteArray("A5 00\nC1 02"));
 }
 
 void CommandHistoryTest::newCommandGoesToTheTop() {
@@ -71,8 +56,8 @@ void CommandHistoryTest::newCommandGoesToTheTop() {
     run(QStringLiteral("B0 01"));
     run(QStringLiteral("Команда"));
 
-    QCOMPARE(items(history()), QStringList({"Команда", "B0 01", "A5 00"}));
-    QCOMPARE(fileContent(historyPath()), QStringLiteral("Команда\nB0 01\nA5 00").toUtf8());
+    QCOMPARE(comboTexts(history()), QStringList({"Команда", "B0 01", "A5 00"}));
+    QCOMPARE(fileContent(commandHistoryPath()), QStringLiteral("Команда\nB0 01\nA5 00").toUtf8());
     QCOMPARE(history()->currentText(), QStringLiteral("Команда"));
 }
 
@@ -93,17 +78,17 @@ void CommandHistoryTest::repeatedCommandIsNotAddedButTheFileIsWritten() {
 
     run(QStringLiteral("A5 00"));
     run(QStringLiteral("B0 01"));
-    QVERIFY(QFile::remove(historyPath()));
+    QVERIFY(QFile::remove(commandHistoryPath()));
 
     run(repeated);
-    QCOMPARE(items(history()), expected);
-    QCOMPARE(fileContent(historyPath()), expected.join(QLatin1Char('\n')).toUtf8());
+    QCOMPARE(comboTexts(history()), expected);
+    QCOMPARE(fileContent(commandHistoryPath()), expected.join(QLatin1Char('\n')).toUtf8());
 }
 
 void CommandHistoryTest::emptyCommandIsNotRemembered() {
     run(QString());
     QCOMPARE(history()->count(), 0);
-    QVERIFY(!QFile::exists(historyPath()));
+    QVERIFY(!QFile::exists(commandHistoryPath()));
     QCOMPARE(journalLines().value(0), setString(65557, QString()));
 }
 
@@ -114,8 +99,9 @@ void CommandHistoryTest::fileKeepsTheHundredMostRecent() {
     for (auto command = commands.crbegin(); command != commands.crend(); ++command)
         run(*command);
 
-    QCOMPARE(items(history()), commands);
-    QCOMPARE(fileContent(historyPath()), commands.mid(0, 100).join(QLatin1Char('\n')).toUtf8());
+    QCOMPARE(comboTexts(history()), commands);
+    QCOMPARE(fileContent(commandHistoryPath()),
+             commands.mid(0, 100).join(QLatin1Char('\n')).toUtf8());
 }
 
 // Remembered before the register is asked: a command the register refuses can be corrected.
@@ -124,8 +110,8 @@ void CommandHistoryTest::commandIsRememberedAlsoWhenItFails() {
     run(QStringLiteral("FF FF"));
 
     QCOMPARE(desk->status(), injectedError());
-    QCOMPARE(items(history()), QStringList({"FF FF"}));
-    QCOMPARE(fileContent(historyPath()), QByteArray("FF FF"));
+    QCOMPARE(comboTexts(history()), QStringList({"FF FF"}));
+    QCOMPARE(fileContent(commandHistoryPath()), QByteArray("FF FF"));
 }
 
 TILLO_T_TEST_MAIN(CommandHistoryTest)

@@ -1,9 +1,7 @@
 #include "fnoperationresultdialog.h"
 #include "ui_fnoperationresultdialog.h"
 
-#include "modalprompts.h"
-
-#include <QSaveFile>
+#include "savetofile.h"
 
 FNOperationResultDialog::FNOperationResultDialog(const QString& text, const QString& fileName,
                                                  QWidget* parent)
@@ -16,22 +14,10 @@ FNOperationResultDialog::FNOperationResultDialog(const QString& text, const QStr
 
 FNOperationResultDialog::~FNOperationResultDialog() = default;
 
-// The file is written whole or not at all: a failed write leaves an existing file as it was.
+// The report closes once its file is written; a cancelled or failed save keeps it open.
 void FNOperationResultDialog::on_pbtnSave_clicked() {
-    const QString chosen = FileDialog::getSaveFileName(this, tr("Сохранить в файл"), fileName,
-                                                       tr("Текстовый файл (*.txt)"));
-    if (chosen.isEmpty())
-        return;
-
-    QSaveFile file(chosen);
-    const QByteArray content = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        MessageDialog::critical(this, tr("Ошибка: невозможно создать файл"), file.errorString(),
-                                QMessageBox::Ok);
-        return;
-    }
-    accept();
+    if (saveToChosenFile(this, fileName, tr("Текстовый файл (*.txt)"), text.toUtf8()))
+        accept();
 }
 
 void FNOperationResultDialog::on_pbtnCancel_clicked() {

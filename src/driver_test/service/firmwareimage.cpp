@@ -1,10 +1,9 @@
 #include "firmwareimage.h"
 
-#include "modalprompts.h"
 #include "operationprogress.h"
+#include "savetofile.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -33,18 +32,5 @@ FirmwareImage readFirmwareImage(const RecordSource& records, OperationProgress& 
 }
 
 void saveFirmwareImage(QWidget* parent, const QByteArray& image) {
-    const QString fileName = FileDialog::getSaveFileName(
-        parent, tr("Сохранить в файл"), QStringLiteral("firmware.bin"), tr("Файл (*.bin)"));
-    if (fileName.isEmpty())
-        return;
-
-    // Written beside the target and renamed over it at the end, so that a failed write leaves no
-    // cut image behind.
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(image);
-        if (file.commit())
-            return;
-    }
-    MessageDialog::critical(parent, tr("Ошибка: невозможно создать файл"), file.errorString());
+    saveToChosenFile(parent, QStringLiteral("firmware.bin"), tr("Файл (*.bin)"), image);
 }
