@@ -6,6 +6,7 @@
 #include "tillo10/libtillo10.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -128,5 +129,26 @@ public:
     QString logFile;
     QString tapeFile;
 };
+
+// The register's clock from the answer to a status query of type 13.
+inline QDateTime clockAnswered(libtillo_handle h) {
+    int y, mo, d, hh, mi, s;
+    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
+    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
+}
+
+// The register's clock; invalid when the query fails.
+inline QDateTime registerClock(libtillo_handle h) {
+    libtillo_set_param_int(h, 65587, 13);
+    if (libtillo_query_data(h) != 0)
+        return {};
+    return clockAnswered(h);
+}
+
+// The register's clock; a failing query fails the test.
+inline QDateTime registerClock(Driver& driver) {
+    driver.queryStatus(13);
+    return clockAnswered(driver.handle);
+}
 
 } // namespace fixture

@@ -59,13 +59,6 @@ int fnQueryInt(Driver& driver, int type, int id) {
     return libtillo_get_param_int(driver.handle, id);
 }
 
-QDateTime registerClock(Driver& driver) {
-    driver.queryStatus(13);
-    int y, mo, d, h, mi, s;
-    libtillo_get_param_datetime(driver.handle, 65590, &y, &mo, &d, &h, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 } // namespace
 
 class TestArchive : public QObject {

@@ -86,13 +86,6 @@ double querySum(Driver& driver, int type, std::initializer_list<std::pair<int, i
     return libtillo_get_param_double(driver.handle, 65613);
 }
 
-QDateTime registerClock(Driver& driver) {
-    driver.queryStatus(13);
-    int y, mo, d, h, mi, s;
-    libtillo_get_param_datetime(driver.handle, 65590, &y, &mo, &d, &h, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 // A registered register whose shift 3 was opened an hour ago and is still open.
 QByteArray openShift() {
     return stateFile({document(1, 2, localNow().addSecs(-3600), 3)});
