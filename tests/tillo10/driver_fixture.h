@@ -22,6 +22,17 @@
 
 namespace fixture {
 
+inline QByteArray readFile(const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
+    QFile file(path);
+    return file.open(mode) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
 inline std::wstring wide(const QString& text) {
     return text.toStdWString();
 }

@@ -14,11 +14,6 @@ namespace emu = tillo10::emulator;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool isDatabase(const QString& path) {
     return readFile(path).startsWith(QByteArray("SQLite format 3\0", 16));
 }

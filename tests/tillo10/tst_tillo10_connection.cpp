@@ -13,21 +13,6 @@ namespace emu = tillo10::emulator;
 using Method = int (*)(libtillo_handle);
 Q_DECLARE_METATYPE(Method)
 
-namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-} // namespace
-
 class TestConnection : public QObject {
     Q_OBJECT
 
