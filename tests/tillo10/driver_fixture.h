@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixture {
@@ -160,6 +162,30 @@ inline QDateTime registerClock(libtillo_handle h) {
 inline QDateTime registerClock(Driver& driver) {
     driver.queryStatus(13);
     return clockAnswered(driver.handle);
+}
+
+// A status query of `type` with the integer parameters `args`: the integer `id` of its answer,
+// or -1 when the query fails.
+inline int queryInt(Driver& driver, int type, int id,
+                    std::initializer_list<std::pair<int, int>> args = {}) {
+    libtillo_set_param_int(driver.handle, 65587, type);
+    for (const auto& [argId, value] : args)
+        libtillo_set_param_int(driver.handle, argId, value);
+    if (libtillo_query_data(driver.handle) != 0)
+        return -1;
+    return libtillo_get_param_int(driver.handle, id);
+}
+
+// A status query of `type` with the integer parameters `args`: the sum of its answer, or -1
+// when the query fails.
+inline double querySum(Driver& driver, int type,
+                       std::initializer_list<std::pair<int, int>> args = {}) {
+    libtillo_set_param_int(driver.handle, 65587, type);
+    for (const auto& [argId, value] : args)
+        libtillo_set_param_int(driver.handle, argId, value);
+    if (libtillo_query_data(driver.handle) != 0)
+        return -1;
+    return libtillo_get_param_double(driver.handle, 65613);
 }
 
 } // namespace fixture

@@ -28,25 +28,6 @@ QByteArray shiftWithTwoReceipts() {
                      {{"registrationSum/1", 999.0}, {"revenue", 5.0}, {"cash", 300.0}});
 }
 
-int queryInt(Driver& driver, int type, int id,
-             std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_int(driver.handle, id);
-}
-
-double querySum(Driver& driver, int type, std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_double(driver.handle, 65613);
-}
-
 int fnQueryInt(Driver& driver, int type, int id) {
     libtillo_set_param_int(driver.handle, 65622, type);
     if (libtillo_fn_query_data(driver.handle) != 0)
