@@ -22,6 +22,7 @@
 
 using namespace tillo10;
 using fixture::readFile;
+using fixture::writeFile;
 
 namespace {
 
@@ -155,9 +156,7 @@ void TestStore::tapeAppendIsTakenBackWhenUndone() {
     auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
     if (!before.isEmpty()) {
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("tape"))));
-        QFile file(tape);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(before);
+        writeFile(tape, before);
     }
     store::Transaction transaction(*db, store::Transaction::Write);
     TapeItem item;
