@@ -143,6 +143,28 @@ public:
     QString tapeFile;
 };
 
+// Runs a status query of `type` with the integer parameters `args`; whether it succeeded.
+inline bool statusQuery(libtillo_handle h, int type,
+                        std::initializer_list<std::pair<int, int>> args = {}) {
+    libtillo_set_param_int(h, 65587, type);
+    for (const auto& [argId, value] : args)
+        libtillo_set_param_int(h, argId, value);
+    return libtillo_query_data(h) == 0;
+}
+
+// The integer `id` of a status query's answer, or -1 when the query fails.
+inline int queryInt(Driver& driver, int type, int id,
+                    std::initializer_list<std::pair<int, int>> args = {}) {
+    return statusQuery(driver.handle, type, args) ? libtillo_get_param_int(driver.handle, id) : -1;
+}
+
+// The sum of a status query's answer, or -1 when the query fails.
+inline double querySum(Driver& driver, int type,
+                       std::initializer_list<std::pair<int, int>> args = {}) {
+    return statusQuery(driver.handle, type, args) ? libtillo_get_param_double(driver.handle, 65613)
+                                                  : -1;
+}
+
 // The register's clock from the answer to a status query of type 13.
 inline QDateTime clockAnswered(libtillo_handle h) {
     int y, mo, d, hh, mi, s;
@@ -152,40 +174,13 @@ inline QDateTime clockAnswered(libtillo_handle h) {
 
 // The register's clock; invalid when the query fails.
 inline QDateTime registerClock(libtillo_handle h) {
-    libtillo_set_param_int(h, 65587, 13);
-    if (libtillo_query_data(h) != 0)
-        return {};
-    return clockAnswered(h);
+    return statusQuery(h, 13) ? clockAnswered(h) : QDateTime();
 }
 
 // The register's clock; a failing query fails the test.
 inline QDateTime registerClock(Driver& driver) {
     driver.queryStatus(13);
     return clockAnswered(driver.handle);
-}
-
-// A status query of `type` with the integer parameters `args`: the integer `id` of its answer,
-// or -1 when the query fails.
-inline int queryInt(Driver& driver, int type, int id,
-                    std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_int(driver.handle, id);
-}
-
-// A status query of `type` with the integer parameters `args`: the sum of its answer, or -1
-// when the query fails.
-inline double querySum(Driver& driver, int type,
-                       std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_double(driver.handle, 65613);
 }
 
 } // namespace fixture
