@@ -6,6 +6,7 @@
 #include "tillo10/libtillo10.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,10 +17,23 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixture {
+
+inline QByteArray readFile(const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
+    QFile file(path);
+    return file.open(mode) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
 
 inline std::wstring wide(const QString& text) {
     return text.toStdWString();
@@ -128,5 +142,45 @@ public:
     QString logFile;
     QString tapeFile;
 };
+
+// Runs a status query of `type` with the integer parameters `args`; whether it succeeded.
+inline bool statusQuery(libtillo_handle h, int type,
+                        std::initializer_list<std::pair<int, int>> args = {}) {
+    libtillo_set_param_int(h, 65587, type);
+    for (const auto& [argId, value] : args)
+        libtillo_set_param_int(h, argId, value);
+    return libtillo_query_data(h) == 0;
+}
+
+// The integer `id` of a status query's answer, or -1 when the query fails.
+inline int queryInt(Driver& driver, int type, int id,
+                    std::initializer_list<std::pair<int, int>> args = {}) {
+    return statusQuery(driver.handle, type, args) ? libtillo_get_param_int(driver.handle, id) : -1;
+}
+
+// The sum of a status query's answer, or -1 when the query fails.
+inline double querySum(Driver& driver, int type,
+                       std::initializer_list<std::pair<int, int>> args = {}) {
+    return statusQuery(driver.handle, type, args) ? libtillo_get_param_double(driver.handle, 65613)
+                                                  : -1;
+}
+
+// The register's clock from the answer to a status query of type 13.
+inline QDateTime clockAnswered(libtillo_handle h) {
+    int y, mo, d, hh, mi, s;
+    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
+    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
+}
+
+// The register's clock; invalid when the query fails.
+inline QDateTime registerClock(libtillo_handle h) {
+    return statusQuery(h, 13) ? clockAnswered(h) : QDateTime();
+}
+
+// The register's clock; a failing query fails the test.
+inline QDateTime registerClock(Driver& driver) {
+    driver.queryStatus(13);
+    return clockAnswered(driver.handle);
+}
 
 } // namespace fixture

@@ -63,14 +63,6 @@ inline Method methodNamed(const QString& name) {
     return it->second;
 }
 
-inline QDateTime registerClock(libtillo_handle h) {
-    libtillo_set_param_int(h, 65587, 13);
-    libtillo_query_data(h);
-    int y, mo, d, hh, mi, s;
-    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
-}
-
 inline int run(libtillo_handle h, const Call& call) {
     if (call.method == QLatin1String("advance_clock")) {
         const QDateTime later = registerClock(h).addSecs(3600 * call.args[0].value.toInt());

@@ -14,11 +14,6 @@ namespace emu = tillo10::emulator;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool isDatabase(const QString& path) {
     return readFile(path).startsWith(QByteArray("SQLite format 3\0", 16));
 }
@@ -33,37 +28,11 @@ QByteArray shiftWithTwoReceipts() {
                      {{"registrationSum/1", 999.0}, {"revenue", 5.0}, {"cash", 300.0}});
 }
 
-int queryInt(Driver& driver, int type, int id,
-             std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_int(driver.handle, id);
-}
-
-double querySum(Driver& driver, int type, std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_double(driver.handle, 65613);
-}
-
 int fnQueryInt(Driver& driver, int type, int id) {
     libtillo_set_param_int(driver.handle, 65622, type);
     if (libtillo_fn_query_data(driver.handle) != 0)
         return -1;
     return libtillo_get_param_int(driver.handle, id);
-}
-
-QDateTime registerClock(Driver& driver) {
-    driver.queryStatus(13);
-    int y, mo, d, h, mi, s;
-    libtillo_get_param_datetime(driver.handle, 65590, &y, &mo, &d, &h, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
 } // namespace

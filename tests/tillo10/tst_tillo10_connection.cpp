@@ -13,30 +13,6 @@ namespace emu = tillo10::emulator;
 using Method = int (*)(libtillo_handle);
 Q_DECLARE_METATYPE(Method)
 
-namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QDateTime registerClock(libtillo_handle h) {
-    libtillo_set_param_int(h, 65587, 13);
-    if (libtillo_query_data(h) != 0)
-        return {};
-    int y, mo, d, hh, mi, s;
-    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
-}
-
-} // namespace
-
 class TestConnection : public QObject {
     Q_OBJECT
 

@@ -221,12 +221,6 @@ QStringList lifeSnapshot(libtillo_handle h) {
     return s;
 }
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Changes)

@@ -68,31 +68,6 @@ QString queryString(Driver& driver, int type, int id) {
     return paramString(driver.handle, id);
 }
 
-int queryCount(Driver& driver, int type, int id, std::initializer_list<std::pair<int, int>> args) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_int(driver.handle, id);
-}
-
-double querySum(Driver& driver, int type, std::initializer_list<std::pair<int, int>> args = {}) {
-    libtillo_set_param_int(driver.handle, 65587, type);
-    for (const auto& [argId, value] : args)
-        libtillo_set_param_int(driver.handle, argId, value);
-    if (libtillo_query_data(driver.handle) != 0)
-        return -1;
-    return libtillo_get_param_double(driver.handle, 65613);
-}
-
-QDateTime registerClock(Driver& driver) {
-    driver.queryStatus(13);
-    int y, mo, d, h, mi, s;
-    libtillo_get_param_datetime(driver.handle, 65590, &y, &mo, &d, &h, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 // A registered register whose shift 3 was opened an hour ago and is still open.
 QByteArray openShift() {
     return stateFile({document(1, 2, localNow().addSecs(-3600), 3)});
@@ -403,14 +378,14 @@ void TestProgramming::fullResetClearsTheMemory() {
     makeFactoryNew(driver);
     driver.open();
     runAll(driver, {writeSetting(11, newName), commitSettings, {libtillo_cut, {{65552, 0}}}});
-    QCOMPARE(queryCount(driver, 42, 65614, {}), 1); // the factory logo
+    QCOMPARE(queryInt(driver, 42, 65614, {}), 1); // the factory logo
     QVERIFY(!driver.printedLines().isEmpty());
 
     runAll(driver, {initDevice("2", localNow(), {{65683, true}})});
-    QCOMPARE(queryCount(driver, 42, 65614, {}), 0);
+    QCOMPARE(queryInt(driver, 42, 65614, {}), 0);
     QCOMPARE(driver.printedLines(), QStringList());
     QCOMPARE(settingValue(driver, 11), oldName);
-    QCOMPARE(queryCount(driver, 19, 65614, {{65615, 0}}), 0);
+    QCOMPARE(queryInt(driver, 19, 65614, {{65615, 0}}), 0);
 }
 
 // --- Resets and the model FN ---------------------------------------------------------------------
@@ -422,18 +397,18 @@ void TestProgramming::technicalResetZeroesTheResettableResources() {
                     {libtillo_cut, {{65552, 1}}},
                     writeSetting(1, "2"),
                     commitSettings});
-    QCOMPARE(queryCount(driver, 19, 65614, {{65615, 0}}), 2);
-    QCOMPARE(queryCount(driver, 19, 65614, {{65615, 1}}), 2);
+    QCOMPARE(queryInt(driver, 19, 65614, {{65615, 0}}), 2);
+    QCOMPARE(queryInt(driver, 19, 65614, {{65615, 1}}), 2);
     // Two rules passed under the head and the motor.
-    QCOMPARE(queryCount(driver, 21, 65614, {{65615, 1}}), 2);
-    QCOMPARE(queryCount(driver, 20, 65614, {{65615, 1}, {65616, 1}}), 2);
+    QCOMPARE(queryInt(driver, 21, 65614, {{65615, 1}}), 2);
+    QCOMPARE(queryInt(driver, 20, 65614, {{65615, 1}, {65616, 1}}), 2);
 
     runAll(driver, {{libtillo_reset_settings, {}}});
-    QCOMPARE(queryCount(driver, 19, 65614, {{65615, 0}}), 2);
-    QCOMPARE(queryCount(driver, 19, 65614, {{65615, 1}}), 0);
-    QCOMPARE(queryCount(driver, 21, 65614, {{65615, 0}}), 2);
-    QCOMPARE(queryCount(driver, 21, 65614, {{65615, 1}}), 0);
-    QCOMPARE(queryCount(driver, 20, 65614, {{65615, 1}, {65616, 0}}), 0);
+    QCOMPARE(queryInt(driver, 19, 65614, {{65615, 0}}), 2);
+    QCOMPARE(queryInt(driver, 19, 65614, {{65615, 1}}), 0);
+    QCOMPARE(queryInt(driver, 21, 65614, {{65615, 0}}), 2);
+    QCOMPARE(queryInt(driver, 21, 65614, {{65615, 1}}), 0);
+    QCOMPARE(queryInt(driver, 20, 65614, {{65615, 1}, {65616, 0}}), 0);
     QCOMPARE(settingValue(driver, 1), QStringLiteral("1"));
 }
 
@@ -450,7 +425,7 @@ void TestProgramming::generalClearingKeepsTheNonNullableSums() {
     QCOMPARE(querySum(driver, 12), 0.0);                 // revenue of the shift
     QCOMPARE(querySum(driver, 5, {{65545, 1}}), 0.0);    // sales of the shift
     QCOMPARE(querySum(driver, 25, {{65545, 1}}), 150.5); // non-nullable
-    QCOMPARE(queryCount(driver, 19, 65614, {{65615, 1}}), 1);
+    QCOMPARE(queryInt(driver, 19, 65614, {{65615, 1}}), 1);
 }
 
 void TestProgramming::modelFnStartsAfresh() {

@@ -4,8 +4,6 @@
 // changes the register (it must be left as it was), and how a new register starts.
 #include "register_calls.h"
 
-#include <QFile>
-
 using namespace fixture;
 namespace emu = tillo10::emulator;
 
@@ -504,11 +502,8 @@ void TestReceipts::cashierIsOnTheNextDocuments() {
 // paper.
 void TestReceipts::documentWaitsForPaper() {
     Driver d;
-    QFile file(d.stateFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"format": "tillo10-register-state", "version": 1,
+    writeFile(d.stateFile, R"({"format": "tillo10-register-state", "version": 1,
                    "register": {"paperPresent": false, "details": {"fn": {"phase": 3}}}})");
-    file.close();
     d.open();
     QVERIFY(runAll(d.handle, {openShift(), openReceipt(), chips(), payment(0, 20), closeReceipt(),
                               simple("check_document_closed")}));

@@ -85,8 +85,7 @@ void TestServiceTasks::deviceStatus() {
     QFETCH(QJsonValue, value);
     Driver driver;
     driver.open();
-    for (const Call& call : calls)
-        QVERIFY2(run(driver.handle, call) == 0, qPrintable(errorDescription(driver.handle)));
+    runAll(driver, calls);
     const QJsonObject status = ::deviceStatus(driver);
     QVERIFY2(status.contains(member), qPrintable(QJsonDocument(status).toJson()));
     QCOMPARE(status.value(member), value);
@@ -148,8 +147,7 @@ void TestServiceTasks::externalDevices() {
     QFETCH(QString, outcome);
     Driver driver;
     driver.open();
-    for (const Call& step : before)
-        QVERIFY2(run(driver.handle, step) == 0, qPrintable(errorDescription(driver.handle)));
+    runAll(driver, before);
     QCOMPARE(::outcome(driver, call), outcome);
 }
 

@@ -12,15 +12,6 @@ using namespace fixture;
 
 namespace {
 
-QDateTime registerClock(libtillo_handle h) {
-    libtillo_set_param_int(h, 65587, 13);
-    if (libtillo_query_data(h) != 0)
-        return {};
-    int y, mo, d, hh, mi, s;
-    libtillo_get_param_datetime(h, 65590, &y, &mo, &d, &hh, &mi, &s);
-    return QDateTime(QDate(y, mo, d), QTime(hh, mi, s), Qt::UTC);
-}
-
 // The printed lines that start with `prefix`.
 int linesOf(const QStringList& lines, const QString& prefix) {
     int count = 0;

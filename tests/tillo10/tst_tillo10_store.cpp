@@ -1,6 +1,8 @@
 // The register's database on its own: a newer schema or another application's database is
 // refused and left as it was, a transaction not committed leaves nothing behind, and documents
 // added to the archive move the counters and the shift with them.
+#include "driver_fixture.h"
+
 #include "api/errors.h"
 #include "register/counters.h"
 #include "register/fiscal_storage.h"
@@ -19,13 +21,10 @@
 #include <QTest>
 
 using namespace tillo10;
+using fixture::readFile;
+using fixture::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly) {
-    QFile file(path);
-    return file.open(mode) ? file.readAll() : QByteArray();
-}
 
 FnDocument receipt(int number, int shift, int receiptType, double total) {
     FnDocument d;
@@ -157,9 +156,7 @@ void TestStore::tapeAppendIsTakenBackWhenUndone() {
     auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
     if (!before.isEmpty()) {
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("tape"))));
-        QFile file(tape);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(before);
+        writeFile(tape, before);
     }
     store::Transaction transaction(*db, store::Transaction::Write);
     TapeItem item;

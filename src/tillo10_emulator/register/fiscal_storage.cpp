@@ -116,14 +116,14 @@ int installedFn(store::Database& db) {
     return query.intAt(0);
 }
 
+} // namespace
+
 std::vector<FnTag> readTags(store::Query& query) {
     std::vector<FnTag> tags;
     while (query.next())
         tags.push_back({query.intAt(0), store::readValue(query, 1)});
     return tags;
 }
-
-} // namespace
 
 FnArchive::FnArchive(store::Database& db) : db_(db), fnId_(installedFn(db)) {}
 

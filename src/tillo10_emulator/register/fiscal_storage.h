@@ -14,13 +14,17 @@ namespace tillo10 {
 
 namespace store {
 class Database;
-}
+class Query;
+} // namespace store
 
 // One attribute (tag) of a fiscal document or of the registration data.
 struct FnTag {
     int tag = 0;
     Value value;
 };
+
+// The attributes in the rows of `query`, whose columns are: tag, value type, value.
+std::vector<FnTag> readTags(store::Query& query);
 
 struct FnDocument {
     int number = 0;

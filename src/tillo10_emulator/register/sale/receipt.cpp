@@ -88,13 +88,6 @@ void insertTags(store::Database& db, const char* sql, const std::vector<FnTag>& 
     }
 }
 
-std::vector<FnTag> readTags(store::Query& query) {
-    std::vector<FnTag> tags;
-    while (query.next())
-        tags.push_back({query.intAt(0), store::readValue(query, 1)});
-    return tags;
-}
-
 // The device row's receipt state and the receipt's taxes by rate (query 24) follow the receipt.
 void writeState(store::Database& db) {
     const Receipt receipt = loadReceipt(db);
