@@ -33,7 +33,7 @@ function(add_qt_test target)
                                       $<TARGET_FILE:${target}>)
         set_tests_properties(${test} PROPERTIES
             FIXTURES_REQUIRED wine_qt_session TIMEOUT ${timeout}
-            ENVIRONMENT "WINEPREFIX=${WINE_QT_PREFIX};WINEDEBUG=-all;QT_QPA_PLATFORM=windows")
+            ENVIRONMENT "WINEPREFIX=${WINE_QT_PREFIX};WINEDEBUG=-all;QT_QPA_PLATFORM=windows;${WINE_QT_FACES}")
     else()
         add_test(NAME ${test} COMMAND ${target})
         set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT}

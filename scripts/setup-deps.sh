@@ -8,8 +8,12 @@ what=${1:-all}
 
 common=(cmake ninja-build g++ googletest)
 native=(qtbase5-dev qtbase5-dev-tools libjsoncpp-dev libsqlite3-dev fonts-dejavu-core xvfb xauth)
+# The fonts every Wine prefix of the project gets (tests/wine/session.sh): Wine's own, for Tahoma,
+# and Liberation Mono in place of "Courier New". Named here, not left to Wine's Recommends, so the
+# Windows build draws the same on every machine.
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime
-         mingw-w64-x86-64-dev mingw-w64-tools wine wine64 util-linux procps nsis)
+         mingw-w64-x86-64-dev mingw-w64-tools wine wine64 util-linux procps nsis
+         fonts-wine fonts-liberation)
 windows_sources=(dpkg-dev make perl python3 tcl g++-mingw-w64-x86-64-posix)
 screenshot=(xvfb xauth imagemagick xdotool x11-utils)
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,15 @@ bool isFormWidget(QWidget* widget, QWidget* page) {
     return true;
 }
 
+// The face a font resolves to and its size, for messages: "Tahoma 8.25 pt (11 px)".
+QString faceText(const QFont& font) {
+    const QFontInfo info(font);
+    return QStringLiteral("%1 %2 pt (%3 px)")
+        .arg(info.family())
+        .arg(info.pointSizeF())
+        .arg(info.pixelSize());
+}
+
 } // namespace
 
 class TestWindow : public QObject, private MainWindowFixture {
@@ -113,6 +123,7 @@ private slots:
     void init();
 
     void startsOnReceiptSection();
+    void drawsWithTheSessionsFaces();
     void sectionSwitching_data();
     void sectionSwitching();
     void fitsACashDeskScreen_data();
@@ -212,6 +223,32 @@ void TestWindow::sectionSwitching() {
     QCOMPARE(checked, QStringList{clicks.last()});
 }
 
+// The test session installs and sets the window's faces and names them in TILLO_T_UI_FACE and
+// TILLO_T_FIXED_FACE. A face missing from the machine shows here by name, rather than as a layout
+// that no longer fits or a look that depends on what else is installed.
+void TestWindow::drawsWithTheSessionsFaces() {
+    const QString uiFace = qEnvironmentVariable("TILLO_T_UI_FACE");
+    const QString fixedFace = qEnvironmentVariable("TILLO_T_FIXED_FACE");
+    if (uiFace.isEmpty() || fixedFace.isEmpty())
+        QSKIP("The session names no faces (TILLO_T_UI_FACE, TILLO_T_FIXED_FACE)");
+
+    makeWindow();
+    const QFont uiFont = window->font();
+    QVERIFY2(QFontInfo(uiFont).family() == uiFace,
+             qPrintable(QStringLiteral("The window draws with %1, not %2")
+                            .arg(faceText(uiFont), uiFace)));
+    const QFont fixedFont = child(window.get(), "teInfo")->font();
+    QVERIFY2(QFontInfo(fixedFont).family() == fixedFace && QFontInfo(fixedFont).fixedPitch(),
+             qPrintable(QStringLiteral("The fixed-pitch fields draw with %1 (fixed pitch: %2), "
+                                       "not with the fixed-pitch %3")
+                            .arg(faceText(fixedFont))
+                            .arg(QFontInfo(fixedFont).fixedPitch())
+                            .arg(fixedFace)));
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    qInfo("faces: %s, fixed %s; the window's minimum size %dx%d", qPrintable(faceText(uiFont)),
+          qPrintable(faceText(fixedFont)), minimum.width(), minimum.height());
+}
+
 void TestWindow::fitsACashDeskScreen_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("page");
@@ -230,8 +267,10 @@ void TestWindow::fitsACashDeskScreen() {
 
     const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
     QVERIFY2(minimum.width() <= cashDeskRoom.width() && minimum.height() <= cashDeskRoom.height(),
-             qPrintable(
-                 QStringLiteral("minimum size %1x%2").arg(minimum.width()).arg(minimum.height())));
+             qPrintable(QStringLiteral("minimum size %1x%2 with the face %3")
+                            .arg(minimum.width())
+                            .arg(minimum.height())
+                            .arg(faceText(window->font()))));
 
     // At that size every widget of the page and the status label can be reached.
     window->resize(minimum);

@@ -8,6 +8,8 @@
 # One template serves every prefix of a build: $WINE_TEMPLATE_PREFIX, by default
 # <build dir>/wine/template-prefix (found from WINE_HARNESS_BIN = <build dir>/tests/wine).
 
+WINE_PREFIX_FONTS_REG=${WINE_PREFIX_FONTS_REG:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/prefix-fonts.reg}
+
 wine_template_dir() {
     echo "${WINE_TEMPLATE_PREFIX:-$(cd "$WINE_HARNESS_BIN/../.." && pwd)/wine/template-prefix}"
 }
@@ -25,14 +27,48 @@ wine_configuration_stamp() {
     echo ""
 }
 
-# A template is usable when wineboot finished it (.complete holds the stamp it was made for) and
-# its stamp is the installed Wine's.
+# Wine's own fonts (package fonts-wine). Debian's Wine 8 looks for them beside its data folder,
+# not where the package puts them, so a new prefix would have none: no Tahoma.
+wine_fonts_dir() {
+    local dir
+    for dir in "$(dirname "$(readlink -f "$(command -v wineserver)")")/../../share/wine/fonts" \
+        /usr/share/wine/fonts /usr/local/share/wine/fonts; do
+        [ -f "$dir/tahoma.ttf" ] && { (cd "$dir" && pwd); return 0; }
+    done
+    return 1
+}
+
+# The font recipe of a prefix: the settings file and the Wine fonts copied in. A template made
+# with another recipe is remade.
+wine_fonts_recipe() {
+    local fonts
+    fonts=$(wine_fonts_dir) || { echo "none"; return 0; }
+    { cat "$WINE_PREFIX_FONTS_REG"; (cd "$fonts" && cksum ./*.ttf); } | cksum | cut -d' ' -f1
+}
+
+# Gives the prefix its fonts and font settings: Wine's TrueType fonts in C:\windows\Fonts, where
+# every Wine loads them, and prefix-fonts.reg (the fixed font's stand-in, 96 dpi). Runs with the
+# prefix's Wine session up.
+wine_prefix_fonts() {
+    local prefix=$1 fonts reg
+    fonts=$(wine_fonts_dir) ||
+        { echo "Wine's fonts (tahoma.ttf) not found: install fonts-wine (scripts/setup-deps.sh windows)" >&2
+          return 1; }
+    mkdir -p "$prefix/drive_c/windows/Fonts"
+    cp "$fonts"/*.ttf "$prefix/drive_c/windows/Fonts/" || return 1
+    # Wine maps the Unix root to drive Z:.
+    reg="Z:${WINE_PREFIX_FONTS_REG//\//\\}"
+    (cd / && WINEPREFIX=$prefix WINEDEBUG=-all exec wine regedit /S "$reg") </dev/null
+}
+
+# A template is usable when wineboot finished it (.complete holds the key it was made for: the
+# Wine configuration stamp and the font recipe) and its stamp is the installed Wine's.
 wine_template_usable() {
     local template=$1 stamp=$2
     [ -f "$template/.complete" ] && [ -s "$template/.update-timestamp" ] || return 1
+    [ "$(cat "$template/.complete")" = "$stamp fonts:$(wine_fonts_recipe)" ] || return 1
     [ -z "$stamp" ] && return 0
-    [ "$(cat "$template/.complete")" = "$stamp" ] &&
-        [ "$(tr -d '\r\n' <"$template/.update-timestamp")" = "$stamp" ]
+    [ "$(tr -d '\r\n' <"$template/.update-timestamp")" = "$stamp" ]
 }
 
 # Makes the template prefix (wineboot takes ~15 s) beside its final place and moves it there only
@@ -48,12 +84,17 @@ wine_template_create() {
         cat "$template.log" >&2
         return 1
     fi
+    if ! wine_prefix_fonts "$building" {lock}>&- >>"$template.log" 2>&1; then
+        echo "the template prefix's fonts could not be set; its log:" >&2
+        cat "$template.log" >&2
+        return 1
+    fi
     WINEPREFIX=$building wineserver -w {lock}>&-
     if [ -n "$stamp" ] && [ "$(tr -d '\r\n' <"$building/.update-timestamp" 2>/dev/null)" != "$stamp" ]; then
         echo "template prefix $building lacks the configuration stamp $stamp" >&2
         return 1
     fi
-    echo "$stamp" >"$building/.complete"
+    echo "$stamp fonts:$(wine_fonts_recipe)" >"$building/.complete"
     mv "$building" "$template"
 }
 
