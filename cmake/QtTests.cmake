@@ -36,7 +36,8 @@ function(add_qt_test target)
             ENVIRONMENT "WINEPREFIX=${WINE_QT_PREFIX};WINEDEBUG=-all;QT_QPA_PLATFORM=windows;${WINE_QT_FACES}")
     else()
         add_test(NAME ${test} COMMAND ${target})
-        set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-                                                ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        # The host's faces come from fontconfig, with fonts-dejavu-core (scripts/setup-deps.sh).
+        set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;TILLO_T_UI_FACE=DejaVu Sans;TILLO_T_FIXED_FACE=DejaVu Sans Mono")
     endif()
 endfunction()
