@@ -221,7 +221,7 @@ TEST_P(StopWait, PrintsTheOutcomeWithinThirtySeconds) {
     scm.queryCost = row.queryCost;
     Transcript out;
 
-    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, scm.tickCount(), out.sink());
+    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, true, scm.tickCount(), out.sink());
 
     EXPECT_EQ(out.messages, row.messages);
     if (row.sleeps.size() <= 20) {
@@ -352,7 +352,7 @@ TEST(StopWaitLimit, CountsFromTheStartOfTheCommand) {
     const DWORD commandStart = scm.tickCount() - 25000; // opening the SCM took 25 s
     Transcript out;
 
-    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, commandStart, out.sink());
+    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, true, commandStart, out.sink());
 
     EXPECT_EQ(out.messages, Messages{L"Wait timed out\n"});
     // The last sleep is cut to what is left of the 30 s.
@@ -454,7 +454,7 @@ TEST(StopWithDependents, ServiceIsStoppedEvenWhenADependentIsNot) {
     scm.addDependent(L"B", dependent(failure(ERROR_SERVICE_CANNOT_ACCEPT_CTRL)));
     Transcript out;
 
-    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, scm.tickCount(), out.sink());
+    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, true, scm.tickCount(), out.sink());
 
     EXPECT_EQ(out.messages, kStopped);
     EXPECT_EQ(scm.journal.back(), L"stop svc");

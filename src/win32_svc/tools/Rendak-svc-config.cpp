@@ -5,6 +5,7 @@
 #include "service_config_text.h"
 #include "service_session.h"
 #include "svc_tool_cli.h"
+#include "tool_access.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ bool queryRecord(Call call, UniqueHeapMemory& record, const wchar_t* failureForm
 }
 
 void doQuery(const std::wstring& serviceName, const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, SERVICE_QUERY_CONFIG, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kQueryAccess, session, print))
         return;
     const SC_HANDLE service = session.service.get();
 
@@ -52,8 +53,8 @@ void doQuery(const std::wstring& serviceName, const MessageSink& print) {
 }
 
 void doDescribe(const std::wstring& serviceName, const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, SERVICE_CHANGE_CONFIG, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kChangeConfigAccess, session, print))
         return;
     SERVICE_DESCRIPTIONW description{serviceDescription};
     if (!ChangeServiceConfig2W(session.service.get(), SERVICE_CONFIG_DESCRIPTION, &description)) {
@@ -66,8 +67,8 @@ void doDescribe(const std::wstring& serviceName, const MessageSink& print) {
 // Changes the start type only; every other setting stays as it is.
 void setStartType(const std::wstring& serviceName, DWORD startType, const wchar_t* success,
                   const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, SERVICE_CHANGE_CONFIG, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kChangeConfigAccess, session, print))
         return;
     if (!ChangeServiceConfigW(session.service.get(), SERVICE_NO_CHANGE, startType,
                               SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -87,8 +88,8 @@ void doEnable(const std::wstring& serviceName, const MessageSink& print) {
 }
 
 void doDelete(const std::wstring& serviceName, const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, DELETE, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kDeleteAccess, session, print))
         return;
     if (!DeleteService(session.service.get())) {
         print(lastErrorText(L"DeleteService failed (%d)\n"));
