@@ -47,12 +47,8 @@ DWORD elapsedSince(ServiceControlApi& api, DWORD startTick) {
     return api.tickCount() - startTick;
 }
 
-// Sleeps the whole wait hint, but never past the end of the stop time limit: a service that
-// announces minutes must not hold the command beyond its 30 seconds.
 void sleepWaitHint(ServiceControlApi& api, DWORD waitHint, DWORD startTick) {
-    const DWORD elapsed = elapsedSince(api, startTick);
-    const DWORD remaining = elapsed < kStopTimeLimit ? kStopTimeLimit - elapsed : 0;
-    api.sleep(std::min(waitHint, remaining));
+    api.sleep(stopPollDelay(waitHint, elapsedSince(api, startTick)));
 }
 
 // Queries into status only on success, so the last known status survives a failed query.
@@ -74,8 +70,18 @@ ServiceControlApi& systemServiceControl() {
     return api;
 }
 
+constexpr DWORD kMinimumPoll = 1000; // ms
+
 DWORD pollInterval(DWORD waitHint) {
-    return std::clamp<DWORD>(waitHint / 10, 1000, 10000);
+    return std::clamp<DWORD>(waitHint / 10, kMinimumPoll, 10000);
+}
+
+DWORD stopPollDelay(DWORD waitHint, DWORD elapsed) {
+    // A service that announces minutes must not hold the command beyond its 30 seconds; once the
+    // limit is reached exactly, one more pause of the floor lets the next check end the wait.
+    if (elapsed >= kStopTimeLimit)
+        return kMinimumPoll;
+    return std::min(std::max(waitHint, kMinimumPoll), kStopTimeLimit - elapsed);
 }
 
 void startCommand(ServiceControlApi& api, const std::wstring& serviceName,

@@ -31,6 +31,11 @@ constexpr DWORD kStopTimeLimit = 30000; // ms, for the stop command and for each
 // One tenth of the wait hint, kept between 1 and 10 seconds.
 DWORD pollInterval(DWORD waitHint);
 
+// The pause before the next status query of a stop under way: the whole wait hint, but at least
+// the poll interval's floor of one second (a hint of 0 must not make the tool poll the SCM flat
+// out), and cut to what is left of the stop time limit.
+DWORD stopPollDelay(DWORD waitHint, DWORD elapsed);
+
 // "start": opens the service with start and query-status access and starts it.
 void startCommand(ServiceControlApi& api, const std::wstring& serviceName,
                   const MessageSink& print);
