@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessCase{"DaclReadControlAndWriteDac", kDaclAccess, 0x20000 | 0x40000},
                     AccessCase{"QueryConfigOnly", kQueryAccess, 0x1},
                     AccessCase{"DescribeDisableEnableChangeConfigOnly", kChangeConfigAccess, 0x2},
-                    AccessCase{"DeleteOnly", kDeleteAccess, 0x10000}),
+                    // the binary path is read before the deletion, for the event source
+                    AccessCase{"DeleteAndQueryConfig", kDeleteAccess, 0x10000 | 0x1}),
     [](const testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,4 +13,5 @@ constexpr DWORD kDaclAccess = READ_CONTROL | WRITE_DAC;
 
 constexpr DWORD kQueryAccess = SERVICE_QUERY_CONFIG;
 constexpr DWORD kChangeConfigAccess = SERVICE_CHANGE_CONFIG; // describe, disable, enable
-constexpr DWORD kDeleteAccess = DELETE;
+// delete reads the binary path first, to remove only the service's own event source after it
+constexpr DWORD kDeleteAccess = DELETE | SERVICE_QUERY_CONFIG;
