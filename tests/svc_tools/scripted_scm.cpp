@@ -30,8 +30,10 @@ void ScriptedScm::addDependent(const std::wstring& name, ScriptedService script)
 }
 
 std::wstring ScriptedScm::nameOf(SC_HANDLE handle) const {
+    if (handle == kScm)
+        return L"scm";
     if (handle == kService)
-        return L"svc";
+        return kServiceName;
     const uintptr_t index = reinterpret_cast<uintptr_t>(handle) - kFirstDependent;
     return index < dependentOrder.size() ? dependentOrder[index] : L"?";
 }
@@ -104,11 +106,29 @@ BOOL ScriptedScm::enumActiveDependents(SC_HANDLE handle, ENUM_SERVICE_STATUSW* b
     return TRUE;
 }
 
+SC_HANDLE ScriptedScm::openScm(DWORD access) {
+    wchar_t entry[64];
+    swprintf(entry, 64, L"open scm 0x%lx", static_cast<unsigned long>(access));
+    journal.push_back(entry);
+    if (scmOpenError != 0) {
+        SetLastError(scmOpenError);
+        return nullptr;
+    }
+    return kScm;
+}
+
 SC_HANDLE ScriptedScm::openService(SC_HANDLE scm, const wchar_t* name, DWORD access) {
     wchar_t entry[128];
     swprintf(entry, 128, L"open %ls 0x%lx%ls", name, static_cast<unsigned long>(access),
              scm == kScm ? L"" : L" (wrong SCM handle)");
     journal.push_back(entry);
+    if (name == kServiceName) {
+        if (service.openError != 0 || (access & service.deniedAccess) != 0) {
+            SetLastError(service.openError != 0 ? service.openError : ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        return kService;
+    }
     for (size_t i = 0; i < dependentOrder.size(); ++i) {
         if (dependentOrder[i] != name)
             continue;

@@ -28,6 +28,7 @@ struct ScriptedService {
     std::deque<Step> statuses; // one per status query; the last one repeats
     Step stopReply{SERVICE_STOP_PENDING};
     DWORD openError = 0;
+    DWORD deniedAccess = 0; // an open asking for any of these rights fails with access denied
 };
 
 class ScriptedScm : public ServiceControlApi {
@@ -36,15 +37,18 @@ public:
     static inline const SC_HANDLE kScm = reinterpret_cast<SC_HANDLE>(0x10);
     static inline const SC_HANDLE kService = reinterpret_cast<SC_HANDLE>(0x20);
 
-    ScriptedService service; // the one the command works on
+    static inline const std::wstring kServiceName = L"svc";
+
+    ScriptedService service; // the one the command works on, named kServiceName
     std::map<std::wstring, ScriptedService> dependents;
     std::vector<std::wstring> dependentOrder; // as the SCM enumerates them
     DWORD enumError = 0;                      // other than "more data"
     DWORD startError = 0;
+    DWORD scmOpenError = 0;
     DWORD queryCost = 0; // ms a status query takes
     DWORD now = kStartTick;
 
-    std::vector<std::wstring> journal; // "query svc", "stop A", "open A 0x24", ...
+    std::vector<std::wstring> journal; // "open scm 0x1", "query svc", "stop A", "open A 0x24", ...
     std::vector<DWORD> sleeps;
 
     void addDependent(const std::wstring& name, ScriptedService script);
@@ -54,6 +58,7 @@ public:
     BOOL controlStop(SC_HANDLE handle, SERVICE_STATUS_PROCESS& status) override;
     BOOL enumActiveDependents(SC_HANDLE handle, ENUM_SERVICE_STATUSW* buffer, DWORD bufferSize,
                               DWORD& bytesNeeded, DWORD& count) override;
+    SC_HANDLE openScm(DWORD access) override;
     SC_HANDLE openService(SC_HANDLE scm, const wchar_t* name, DWORD access) override;
     void closeService(SC_HANDLE handle) override;
     void sleep(DWORD milliseconds) override;

@@ -35,6 +35,29 @@ INSTANTIATE_TEST_SUITE_P(WaitHints, PollInterval,
                                          PollCase{100000, 10000}, PollCase{200000, 10000},
                                          PollCase{0xFFFFFFFF, 10000}));
 
+// --- the pause between the status queries of a stop -------------------------------------------
+
+struct StopDelayCase {
+    DWORD waitHint;
+    DWORD elapsed;
+    DWORD delay;
+};
+
+class StopPollDelay : public testing::TestWithParam<StopDelayCase> {};
+
+TEST_P(StopPollDelay, IsTheWaitHintAtLeastOneSecondWithinTheLimit) {
+    EXPECT_EQ(stopPollDelay(GetParam().waitHint, GetParam().elapsed), GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitHints, StopPollDelay,
+                         testing::Values(StopDelayCase{0, 0, 1000}, StopDelayCase{1, 0, 1000},
+                                         StopDelayCase{999, 5000, 1000},
+                                         StopDelayCase{4000, 0, 4000},
+                                         StopDelayCase{200000, 10, 29990},
+                                         StopDelayCase{0, 29500, 500}, StopDelayCase{0, 29999, 1},
+                                         StopDelayCase{0, 30000, 1000},
+                                         StopDelayCase{0xFFFFFFFF, 31000, 1000}));
+
 // --- start
 // ----------------------------------------------------------------------------------------
 
@@ -221,15 +244,18 @@ TEST_P(StopWait, PrintsTheOutcomeWithinThirtySeconds) {
     scm.queryCost = row.queryCost;
     Transcript out;
 
-    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, scm.tickCount(), out.sink());
+    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, true, scm.tickCount(), out.sink());
 
     EXPECT_EQ(out.messages, row.messages);
     if (row.sleeps.size() <= 20) {
         EXPECT_EQ(scm.sleeps, row.sleeps);
-    } else { // long polls: the count and the first interval say enough
+    } else { // long polls: the count and the first and last intervals say enough
         ASSERT_EQ(scm.sleeps.size(), row.sleeps.size());
         EXPECT_EQ(scm.sleeps.front(), row.sleeps.front());
+        EXPECT_EQ(scm.sleeps.back(), row.sleeps.back());
     }
+    EXPECT_EQ(std::count(scm.sleeps.begin(), scm.sleeps.end(), 0u), 0)
+        << "a status query without a pause before it";
     const bool stopSent =
         std::find(scm.journal.begin(), scm.journal.end(), L"stop svc") != scm.journal.end();
     EXPECT_EQ(stopSent, row.stopSent);
@@ -274,21 +300,35 @@ INSTANTIATE_TEST_SUITE_P(
                              kStopped,
                              {4000, 2500},
                              true},
-                    StopCase{"WaitHintZeroPollsWithoutSleeping",
+                    // A wait hint of 0 is no reason to query the SCM flat out: one query a
+                    // second, the fastest any wait of the tool polls.
+                    StopCase{"WaitHintZeroPollsOncePerSecond",
                              {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 0),
                               status(SERVICE_STOP_PENDING, 3, 0), status(SERVICE_STOPPED)},
                              status(SERVICE_STOP_PENDING, 1, 0),
                              5,
                              kStopped,
-                             {0, 0, 0},
+                             {1000, 1000, 1000},
                              true},
-                    // 30000 ms at 10 ms a query: the 3001st query is past the limit.
+                    StopCase{"WaitHintBelowOneSecondPollsOncePerSecond",
+                             {status(SERVICE_RUNNING), status(SERVICE_STOPPED)},
+                             status(SERVICE_STOP_PENDING, 1, 200),
+                             5,
+                             kStopped,
+                             {1000},
+                             true},
+                    // 1010 ms a round at 10 ms a query: the 30th pause is cut to the 700 ms left
+                    // of the limit, and the query after it is past it.
                     StopCase{"WaitHintZeroForeverEndsAtThirtySeconds",
                              {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 0)},
                              status(SERVICE_STOP_PENDING, 1, 0),
                              10,
                              {L"Wait timed out\n"},
-                             repeated(3000, 0),
+                             [] {
+                                 std::vector<DWORD> sleeps = repeated(29, 1000);
+                                 sleeps.push_back(700);
+                                 return sleeps;
+                             }(),
                              true},
                     StopCase{"WaitHintLongerThanTheLimitIsCutAtTheLimit",
                              {status(SERVICE_RUNNING), status(SERVICE_STOP_PENDING, 2, 200000)},
@@ -352,7 +392,7 @@ TEST(StopWaitLimit, CountsFromTheStartOfTheCommand) {
     const DWORD commandStart = scm.tickCount() - 25000; // opening the SCM took 25 s
     Transcript out;
 
-    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, commandStart, out.sink());
+    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, true, commandStart, out.sink());
 
     EXPECT_EQ(out.messages, Messages{L"Wait timed out\n"});
     // The last sleep is cut to what is left of the 30 s.
@@ -389,6 +429,16 @@ TEST(StopDependents, StopsEachInTurnWaitingItsWholeWaitHint) {
                                                       L"stop A", L"query A", L"query A", L"close A",
                                                       L"open B 0x24", L"stop B", L"close B"}));
     EXPECT_EQ(scm.sleeps, (std::vector<DWORD>{2000, 1500}));
+}
+
+TEST(StopDependents, WaitHintZeroIsWaitedOnceASecond) {
+    ScriptedScm scm;
+    scm.addDependent(L"A",
+                     dependent(status(SERVICE_STOP_PENDING, 1, 0),
+                               {status(SERVICE_STOP_PENDING, 2, 0), status(SERVICE_STOPPED)}));
+
+    EXPECT_TRUE(stopDependents(scm, ScriptedScm::kScm, ScriptedScm::kService));
+    EXPECT_EQ(scm.sleeps, (std::vector<DWORD>{1000, 1000}));
 }
 
 TEST(StopDependents, FirstThatCannotBeStoppedEndsTheRunAndIsClosed) {
@@ -454,7 +504,7 @@ TEST(StopWithDependents, ServiceIsStoppedEvenWhenADependentIsNot) {
     scm.addDependent(L"B", dependent(failure(ERROR_SERVICE_CANNOT_ACCEPT_CTRL)));
     Transcript out;
 
-    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, scm.tickCount(), out.sink());
+    stopAndWait(scm, ScriptedScm::kScm, ScriptedScm::kService, true, scm.tickCount(), out.sink());
 
     EXPECT_EQ(out.messages, kStopped);
     EXPECT_EQ(scm.journal.back(), L"stop svc");

@@ -11,6 +11,7 @@
 
 #include "app_processes.h"
 #include "bridge.h"
+#include "event_source_registration.h"
 #include "service_entry.h"
 #include "service_log.h"
 #include "service_status.h"
@@ -55,6 +56,13 @@ void installService() {
     if (!ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_FAILURE_ACTIONS,
                                &recovery.failureActions))
         printf("ChangeServiceConfig2 failed (%d)\n", static_cast<int>(GetLastError()));
+    // The event source names this program's message table, so the Event Viewer shows each event's
+    // text. Without it the service still runs: its events then show their strings only.
+    const RegistryFailure failure = registerEventSource(serviceName, *programPath);
+    if (failure && failure.failedCall)
+        printf("%ls failed (%d)\n", failure.failedCall, static_cast<int>(failure.error));
+    else if (failure)
+        printf("Cannot register event source (%d)\n", static_cast<int>(failure.error));
 }
 
 void WINAPI controlHandler(DWORD control) {

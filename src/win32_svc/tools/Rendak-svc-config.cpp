@@ -1,10 +1,14 @@
 // Rendak-svc-config <query|describe|disable|enable|delete> <service name>: shows a service's
 // configuration, sets its description, disables it, enables it for demand start or deletes it.
 // Always exits with 0.
+#include "event_source_registration.h"
 #include "heap_query.h"
 #include "service_config_text.h"
 #include "service_session.h"
 #include "svc_tool_cli.h"
+#include "tool_access.h"
+
+#include <optional>
 
 namespace {
 
@@ -26,8 +30,8 @@ bool queryRecord(Call call, UniqueHeapMemory& record, const wchar_t* failureForm
 }
 
 void doQuery(const std::wstring& serviceName, const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, SERVICE_QUERY_CONFIG, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kQueryAccess, session, print))
         return;
     const SC_HANDLE service = session.service.get();
 
@@ -52,8 +56,8 @@ void doQuery(const std::wstring& serviceName, const MessageSink& print) {
 }
 
 void doDescribe(const std::wstring& serviceName, const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, SERVICE_CHANGE_CONFIG, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kChangeConfigAccess, session, print))
         return;
     SERVICE_DESCRIPTIONW description{serviceDescription};
     if (!ChangeServiceConfig2W(session.service.get(), SERVICE_CONFIG_DESCRIPTION, &description)) {
@@ -66,8 +70,8 @@ void doDescribe(const std::wstring& serviceName, const MessageSink& print) {
 // Changes the start type only; every other setting stays as it is.
 void setStartType(const std::wstring& serviceName, DWORD startType, const wchar_t* success,
                   const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, SERVICE_CHANGE_CONFIG, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kChangeConfigAccess, session, print))
         return;
     if (!ChangeServiceConfigW(session.service.get(), SERVICE_NO_CHANGE, startType,
                               SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -86,15 +90,51 @@ void doEnable(const std::wstring& serviceName, const MessageSink& print) {
     setStartType(serviceName, SERVICE_DEMAND_START, L"Service enabled successfully.\n", print);
 }
 
+// The binary path the SCM keeps for the service; nothing, with the error, when it cannot be read.
+std::optional<std::wstring> binaryPathOf(SC_HANDLE service, DWORD& error) {
+    UniqueHeapMemory config;
+    const HeapQuery query = queryIntoHeap(
+        [&](void* buffer, DWORD size, DWORD* needed) {
+            return QueryServiceConfigW(service, static_cast<QUERY_SERVICE_CONFIGW*>(buffer), size,
+                                       needed);
+        },
+        config, error);
+    if (query == HeapQuery::OutOfMemory)
+        error = ERROR_NOT_ENOUGH_MEMORY;
+    if (query != HeapQuery::Filled)
+        return std::nullopt;
+    const wchar_t* path = static_cast<QUERY_SERVICE_CONFIGW*>(config.get())->lpBinaryPathName;
+    return std::wstring(path ? path : L"");
+}
+
+// After the service is deleted, its event source goes too, but only one whose message file is
+// the service's own program: a source of the same name that another program registered stays.
+void removeEventSourceOf(const std::wstring& serviceName, const std::wstring& binaryPath,
+                         const MessageSink& print) {
+    RegistryFailure failure;
+    if (removeOwnEventSource(serviceName, binaryPath, failure) == EventSourceRemoval::Failed)
+        print(
+            formatText(L"%ls failed (%d)\n", failure.failedCall, static_cast<int>(failure.error)));
+}
+
 void doDelete(const std::wstring& serviceName, const MessageSink& print) {
-    ServiceSession session;
-    if (!openServiceSession(serviceName, DELETE, session, print))
+    ServiceSession session(systemServiceOpen());
+    if (!openServiceSession(systemServiceOpen(), serviceName, kDeleteAccess, session, print))
         return;
+    // Read before the deletion: afterwards the SCM no longer tells which program the service ran.
+    DWORD configError = 0;
+    const std::optional<std::wstring> binaryPath = binaryPathOf(session.service.get(), configError);
     if (!DeleteService(session.service.get())) {
         print(lastErrorText(L"DeleteService failed (%d)\n"));
         return;
     }
     print(L"Service deleted successfully\n");
+    if (!binaryPath) {
+        print(formatText(L"QueryServiceConfig failed (%d): the event source is kept\n",
+                         static_cast<int>(configError)));
+        return;
+    }
+    removeEventSourceOf(serviceName, *binaryPath, print);
 }
 
 const ToolDefinition configTool{

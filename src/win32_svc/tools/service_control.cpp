@@ -1,5 +1,6 @@
 #include "service_control.h"
 
+#include "tool_access.h"
 #include "win32_handles.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@ namespace {
 
 class SystemServiceControl : public ServiceControlApi {
 public:
+    SC_HANDLE openScm(DWORD access) override { return systemServiceOpen().openScm(access); }
     BOOL queryStatus(SC_HANDLE service, SERVICE_STATUS_PROCESS& status) override {
         DWORD needed = 0;
         return QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO,
@@ -33,25 +35,11 @@ public:
                                       &count);
     }
     SC_HANDLE openService(SC_HANDLE scm, const wchar_t* name, DWORD access) override {
-        return OpenServiceW(scm, name, access);
+        return systemServiceOpen().openService(scm, name, access);
     }
-    void closeService(SC_HANDLE service) override { CloseServiceHandle(service); }
+    void closeService(SC_HANDLE service) override { systemServiceOpen().closeService(service); }
     void sleep(DWORD milliseconds) override { Sleep(milliseconds); }
     DWORD tickCount() override { return GetTickCount(); }
-};
-
-// A dependent's handle, closed through the same interface that opened it.
-class DependentHandle {
-public:
-    DependentHandle(ServiceControlApi& api, SC_HANDLE handle) : api_(api), handle_(handle) {}
-    ~DependentHandle() { api_.closeService(handle_); }
-    DependentHandle(const DependentHandle&) = delete;
-    DependentHandle& operator=(const DependentHandle&) = delete;
-    SC_HANDLE get() const { return handle_; }
-
-private:
-    ServiceControlApi& api_;
-    SC_HANDLE handle_;
 };
 
 // Milliseconds since startTick; the 32-bit tick count wraps, the difference does not care.
@@ -59,12 +47,8 @@ DWORD elapsedSince(ServiceControlApi& api, DWORD startTick) {
     return api.tickCount() - startTick;
 }
 
-// Sleeps the whole wait hint, but never past the end of the stop time limit: a service that
-// announces minutes must not hold the command beyond its 30 seconds.
 void sleepWaitHint(ServiceControlApi& api, DWORD waitHint, DWORD startTick) {
-    const DWORD elapsed = elapsedSince(api, startTick);
-    const DWORD remaining = elapsed < kStopTimeLimit ? kStopTimeLimit - elapsed : 0;
-    api.sleep(std::min(waitHint, remaining));
+    api.sleep(stopPollDelay(waitHint, elapsedSince(api, startTick)));
 }
 
 // Queries into status only on success, so the last known status survives a failed query.
@@ -86,8 +70,36 @@ ServiceControlApi& systemServiceControl() {
     return api;
 }
 
+constexpr DWORD kMinimumPoll = 1000; // ms
+
 DWORD pollInterval(DWORD waitHint) {
-    return std::clamp<DWORD>(waitHint / 10, 1000, 10000);
+    return std::clamp<DWORD>(waitHint / 10, kMinimumPoll, 10000);
+}
+
+DWORD stopPollDelay(DWORD waitHint, DWORD elapsed) {
+    // A service that announces minutes must not hold the command beyond its 30 seconds; once the
+    // limit is reached exactly, one more pause of the floor lets the next check end the wait.
+    if (elapsed >= kStopTimeLimit)
+        return kMinimumPoll;
+    return std::min(std::max(waitHint, kMinimumPoll), kStopTimeLimit - elapsed);
+}
+
+void startCommand(ServiceControlApi& api, const std::wstring& serviceName,
+                  const MessageSink& print) {
+    ServiceSession session(api);
+    if (!openServiceSession(api, serviceName, kStartAccess, session, print))
+        return;
+    startAndWait(api, session.service.get(), print);
+}
+
+void stopCommand(ServiceControlApi& api, const std::wstring& serviceName, DWORD startTick,
+                 const MessageSink& print) {
+    ServiceSession session(api);
+    bool dependentsListable = false;
+    if (!openServiceSessionForStop(api, serviceName, session, dependentsListable, print))
+        return;
+    stopAndWait(api, session.scm.get(), session.service.get(), dependentsListable, startTick,
+                print);
 }
 
 void startAndWait(ServiceControlApi& api, SC_HANDLE service, const MessageSink& print) {
@@ -152,8 +164,8 @@ void startAndWait(ServiceControlApi& api, SC_HANDLE service, const MessageSink& 
     print(formatText(L"  Wait Hint: %d\n", static_cast<int>(status.dwWaitHint)));
 }
 
-void stopAndWait(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service, DWORD startTick,
-                 const MessageSink& print) {
+void stopAndWait(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service, bool dependentsListable,
+                 DWORD startTick, const MessageSink& print) {
     SERVICE_STATUS_PROCESS status{};
     if (!queryOrReport(api, service, status, print))
         return;
@@ -179,7 +191,10 @@ void stopAndWait(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service, DWORD
     }
 
     // Dependents that cannot all be stopped do not keep the service itself running.
-    stopDependents(api, scm, service);
+    if (dependentsListable)
+        stopDependents(api, scm, service);
+    else
+        print(L"Cannot list the dependent services (access denied): stopping the service alone\n");
 
     if (!api.controlStop(service, status)) {
         print(lastErrorText(L"ControlService failed (%d)\n"));
@@ -218,11 +233,10 @@ bool stopDependents(ServiceControlApi& api, SC_HANDLE scm, SC_HANDLE service) {
         return false;
 
     for (DWORD i = 0; i < count; ++i) {
-        SC_HANDLE opened =
-            api.openService(scm, dependents[i].lpServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS);
-        if (opened == nullptr)
+        ServiceHandle dependent(api);
+        dependent.reset(api.openService(scm, dependents[i].lpServiceName, kStopAccess));
+        if (!dependent)
             return false;
-        DependentHandle dependent(api, opened);
 
         SERVICE_STATUS_PROCESS status{};
         if (!api.controlStop(dependent.get(), status))
