@@ -11,8 +11,8 @@
 
 #include "app_processes.h"
 #include "bridge.h"
+#include "data_folder_and_log.h"
 #include "service_entry.h"
-#include "service_log.h"
 #include "service_status.h"
 #include "stop_or_restart.h"
 #include "text_convert.h"

@@ -2,10 +2,11 @@
 
 #include <aclapi.h>
 #include <sddl.h>
+#include <shlobj.h>
 
 #include <cwchar>
 
-#include "service_log.h"
+#include "directory_helpers.h"
 #include "text_convert.h"
 
 // SYSTEM (SY) and Administrators (BA) full control, everyone (WD) read, list and traverse
@@ -261,4 +262,12 @@ DataFolderSetup prepareDataFolder(const std::wstring& commonAppData, const Trust
             setup.path = folder;
     }
     return setup;
+}
+
+std::optional<std::wstring> commonApplicationDataFolder() {
+    wchar_t folder[MAX_PATH];
+    if (FAILED(
+            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return std::nullopt;
+    return std::wstring(folder);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,3 +69,6 @@ struct DataFolderSetup {
 DataFolderSetup prepareDataFolder(const std::wstring& commonAppData, const TrustedAccounts& trusted,
                                   const wchar_t* freshSddl = restrictedFolderSddl,
                                   const wchar_t* repairedSddl = repairedFolderSddl);
+
+// The machine's common application data folder (its current value); nullopt when unknown.
+std::optional<std::wstring> commonApplicationDataFolder();

@@ -2,29 +2,11 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shlobj.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <vector>
 
-#include "data_folder.h"
 #include "text_convert.h"
-
-namespace {
-
-const char* const processRole = "svc";
-
-std::wstring currentDirectory() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(size);
-    const DWORD length = GetCurrentDirectoryW(size, buffer.data());
-    return length > 0 && length < size ? std::wstring(buffer.data(), length) : std::wstring();
-}
-
-} // namespace
 
 std::string timeText(const char* pattern, std::time_t when) {
     std::tm local{};
@@ -44,98 +26,6 @@ std::string logFileName(const std::string& startTime, const std::string& role) {
     if (name.size() > maxLogFileNameLength)
         name.resize(maxLogFileNameLength);
     return name;
-}
-
-LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
-                                    const std::wstring& currentDirectory) {
-    std::wstring text = L"\\\\?\\";
-    if (utf8Path.find(':') == std::string::npos) {
-        text += currentDirectory;
-        if (text.back() != L'\\') // a root directory already ends with its separator
-            text += L'\\';
-    } else if (utf8Path.size() <= 3) {
-        return {LongDirectoryPath::Kind::DriveRoot, std::wstring()};
-    }
-    const std::optional<std::wstring> wide = utf8ToWide(utf8Path);
-    if (!wide)
-        return {LongDirectoryPath::Kind::BadText, std::wstring()};
-    text += *wide;
-    for (wchar_t& c : text)
-        if (c == L'/')
-            c = L'\\';
-    return {LongDirectoryPath::Kind::Create, text};
-}
-
-bool makeDirectory(const std::string& utf8Path, SECURITY_ATTRIBUTES* security) {
-    if (utf8Path.empty())
-        return true;
-    const std::optional<std::wstring> wide = utf8ToWide(utf8Path);
-    if (!wide) {
-        printf("MBTWC4 error=%i\n", static_cast<int>(GetLastError()));
-        return false;
-    }
-    if (CreateDirectoryW(wide->c_str(), security))
-        return true;
-    const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_BAD_PATHNAME ||
-        error == ERROR_ACCESS_DENIED)
-        return false;
-    return makeDirectoryLong(utf8Path, security);
-}
-
-bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* security) {
-    const LongDirectoryPath path = longDirectoryPath(utf8Path, currentDirectory());
-    if (path.kind == LongDirectoryPath::Kind::DriveRoot)
-        return true;
-    if (path.kind == LongDirectoryPath::Kind::BadText) {
-        printf("MBTWC3 error=%i\n", static_cast<int>(GetLastError()));
-        return false;
-    }
-    if (CreateDirectoryW(path.text.c_str(), security))
-        return true;
-    const DWORD error = GetLastError();
-    if (error != ERROR_ALREADY_EXISTS) {
-        printf("crdL2(%s) failed with %i\n", wideToUtf8(path.text).c_str(),
-               static_cast<int>(error));
-        fflush(stdout);
-    }
-    return false;
-}
-
-std::optional<std::wstring> commonApplicationDataFolder() {
-    wchar_t folder[MAX_PATH];
-    if (FAILED(
-            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-        return std::nullopt;
-    return std::wstring(folder);
-}
-
-LogSetup setUpDataFolderAndLog() {
-    const std::optional<std::wstring> base = commonApplicationDataFolder();
-    if (!base)
-        return {LogSetup::Outcome::NoDataFolder, std::wstring(), 0};
-    // The bridge script runs as LocalSystem with the data folder as its current directory, and the
-    // log and heartbeat files live there: a folder someone else controls is never used.
-    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
-    if (!trusted) {
-        const DWORD error = GetLastError();
-        return {LogSetup::Outcome::Refused,
-                L"The service's own account cannot be read (error " + std::to_wstring(error) +
-                    L"). The service does not start.",
-                error};
-    }
-    const DataFolderSetup folder = prepareDataFolder(*base, *trusted);
-    if (!folder.usable())
-        return {LogSetup::Outcome::Refused, folder.refusal, folder.error};
-    if (!SetCurrentDirectoryW(folder.path.c_str())) {
-        const DWORD error = GetLastError();
-        return {LogSetup::Outcome::Refused,
-                L"SetCurrentDirectory failed with " + std::to_wstring(error), error};
-    }
-    redirectStdoutToFile(logFileName(timeText("%Y-%m-%d_%H-%M-%S"), processRole));
-    for (const std::wstring& note : folder.notes)
-        printf("%s\n", wideToUtf8(note).c_str());
-    return {LogSetup::Outcome::Ready, std::wstring(), 0};
 }
 
 bool redirectStdoutToFile(const std::string& fileName) {

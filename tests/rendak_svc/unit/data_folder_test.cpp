@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data_folder.h"
-#include "service_log.h"
+#include "directory_helpers.h"
 #include "text_convert.h"
 #include "test_support.h"
 

@@ -1,0 +1,22 @@
+// The first steps of a service start: the data folder secured and made the current directory, and
+// standard output sent to a new log file in it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct LogSetup {
+    enum class Outcome {
+        Ready,
+        NoDataFolder, // no common application data folder: nothing done
+        Refused,      // a folder cannot be trusted: nothing runs or is written there
+    } outcome;
+    std::wstring eventText; // when refused: what the error event says
+    DWORD error = 0;        // when refused: the code the service stops with
+};
+
+// Prepares <common application data>\Corvane\Rendak\1.0 and its "log" folder (see data_folder.h),
+// makes the data folder current and sends standard output to a new log file, in which it notes
+// the folders it had to put right.
+LogSetup setUpDataFolderAndLog();
