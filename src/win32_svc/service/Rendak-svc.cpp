@@ -84,7 +84,7 @@ void refuseStart(DWORD error) {
 }
 
 void WINAPI serviceMain(DWORD, LPWSTR*) {
-    const LogSetup setup = setUpDataFolderAndLog();
+    LogSetup setup = setUpDataFolderAndLog(); // holds the data folder's levels open
     if (setup.outcome == LogSetup::Outcome::NoDataFolder)
         return;
     if (setup.outcome == LogSetup::Outcome::Refused) {
@@ -100,6 +100,7 @@ void WINAPI serviceMain(DWORD, LPWSTR*) {
 
     if (!launchBridge())
         return;
+    setup.heldFolders.clear(); // the bridge script has started in the folder that was checked
 
     const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
     if (!handle) {

@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "win32_handles.h"
 
 struct LogSetup {
     enum class Outcome {
@@ -14,9 +17,12 @@ struct LogSetup {
     } outcome;
     std::wstring eventText; // when refused: what the error event says
     DWORD error = 0;        // when refused: the code the service stops with
+    // Corvane, Rendak, 1.0 and log, held open when ready: until they are closed nobody can rename
+    // or replace them, so the bridge script starts in the folder that was checked.
+    std::vector<UniqueFileHandle> heldFolders;
 };
 
 // Prepares <common application data>\Corvane\Rendak\1.0 and its "log" folder (see data_folder.h),
-// makes the data folder current and sends standard output to a new log file, in which it notes
-// the folders it had to put right.
+// makes the data folder current, makes sure the current directory is that very folder, and sends
+// standard output to a new log file, in which it notes the folders it had to move aside.
 LogSetup setUpDataFolderAndLog();

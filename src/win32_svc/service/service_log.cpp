@@ -1,12 +1,10 @@
 #include "service_log.h"
 
+#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 
 #include <cstdio>
-
-#include "text_convert.h"
 
 std::string timeText(const char* pattern, std::time_t when) {
     std::tm local{};
@@ -28,27 +26,83 @@ std::string logFileName(const std::string& startTime, const std::string& role) {
     return name;
 }
 
-bool redirectStdoutToFile(const std::string& fileName) {
-    const std::optional<std::wstring> wideName = utf8ToWide(fileName);
-    if (!wideName)
-        return false;
+namespace {
+
+// Appending only: whatever the file held stays as it was. READ_CONTROL to judge an existing file.
+const DWORD logAccess = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE;
+
+UniqueFileHandle openLog(const std::wstring& name, DWORD disposition) {
+    return UniqueFileHandle(
+        CreateFileW(name.c_str(), logAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+LogFile refusedLog(std::wstring reason, DWORD error) {
+    return {LogFile::Outcome::Refused, UniqueFileHandle(), std::move(reason), error};
+}
+
+std::wstring withError(const std::wstring& text, DWORD error) {
+    return text + L" (error " + std::to_wstring(error) + L")";
+}
+
+} // namespace
+
+LogFile openLogFile(const std::wstring& name, const TrustedAccounts& trusted) {
+    UniqueFileHandle log = openLog(name, CREATE_NEW);
+    if (log)
+        return {LogFile::Outcome::Created, std::move(log), std::wstring(), ERROR_SUCCESS};
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        return refusedLog(withError(L"it cannot be made", error), error);
+
+    log = openLog(name, OPEN_EXISTING);
+    if (!log) {
+        error = GetLastError();
+        return refusedLog(withError(L"it exists and cannot be opened", error), error);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(log.get(), &information)) {
+        error = GetLastError();
+        return refusedLog(withError(L"it exists and cannot be examined", error), error);
+    }
+    // Some file systems (Wine's among them) show a link as a reparse point only by its path.
+    DWORD attributes = information.dwFileAttributes;
+    const DWORD byPath = GetFileAttributesW(name.c_str());
+    if (byPath != INVALID_FILE_ATTRIBUTES)
+        attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    error = GetSecurityInfo(log.get(), SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &raw);
+    if (error != ERROR_SUCCESS)
+        return refusedLog(withError(L"it exists and its owner and access cannot be read", error),
+                          error);
+    const UniqueLocalMemory security(raw);
+    const FolderFault fault =
+        judgeEntry(attributes, information.nNumberOfLinks, security.get(), trusted);
+    if (fault != FolderFault::None)
+        return refusedLog(L"it exists, and " + folderFaultText(fault), ERROR_ACCESS_DENIED);
+    return {LogFile::Outcome::Appended, std::move(log), std::wstring(), ERROR_SUCCESS};
+}
+
+bool redirectStdoutTo(UniqueFileHandle log) {
     fflush(stdout);
     // A service's standard output has no descriptor, and the C runtime will not reopen such a
-    // stream: give it descriptor 1 on the log file first, then reopen the stream on the same file.
-    const int fd =
-        _wopen(wideName->c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_TEXT | _O_NOINHERIT,
-               _S_IREAD | _S_IWRITE);
+    // stream: the log becomes descriptor 1, and the stream is pointed at that descriptor.
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(log.get()),
+                                   _O_WRONLY | _O_APPEND | _O_TEXT | _O_NOINHERIT);
     if (fd < 0)
         return false;
+    log.release(); // the descriptor owns it now
     if (fd != 1) {
-        _dup2(fd, 1);
+        const int duplicated = _dup2(fd, 1);
         _close(fd);
+        if (duplicated != 0)
+            return false;
     }
     stdout->_file = 1;
-    if (!_wfreopen(wideName->c_str(), L"a", stdout))
-        return false;
+    clearerr(stdout);
     // Programs the service starts must not hold the log open.
-    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))),
-                         HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(1)), HANDLE_FLAG_INHERIT, 0);
     return true;
 }
