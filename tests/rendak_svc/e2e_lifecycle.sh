@@ -2,14 +2,15 @@
 # One service run against Wine's SCM: start, RUNNING, the log with its watchdog, CMD and PATH
 # lines, the bridge script in the data folder with the program directory first on the search
 # path, a fresh heartbeat that does not fire, then a stop that ends Rendak.exe and reports STOPPED.
-# The data folder was made beforehand with write access for everyone: the service puts it right.
+# The data folder was made beforehand with write access for everyone: the service moves it aside
+# and makes it anew.
 source "$WINE_TEST_SOURCE/e2e_common.sh"
 trap cleanup_service EXIT
 install_programs
 install_service
 
 # A data folder made beforehand that everyone may change (mode 777, Wine shows full control for
-# Everyone) is not used as it is: it is put right first, and the log says so.
+# Everyone) is not used: it is moved aside and made anew, and the log says so.
 mkdir -p "$DATA_DIR" && chmod 777 "$DATA_DIR"
 assert_contains "$(svcprobe dacl "$DATA_DIR_WIN")" "(A;OICI;0x1301ff;;;WD)" "DACL of the folder made beforehand"
 
@@ -26,7 +27,7 @@ search_path=$(tr -d '\r' <"$DATA_DIR/bridge-path.txt")
 [[ $search_path == "$PROGRAM_DIR_WIN;"?* ]] || fail "search path does not start with the program directory: $search_path"
 
 dacl=$(svcprobe dacl "$DATA_DIR_WIN")
-assert_contains "$dacl" "(A;OICI;0x1200a9;;;WD)" "DACL of the data folder put right"
+assert_contains "$dacl" "(A;OICI;0x1200a9;;;WD)" "DACL of the data folder made anew"
 grep -q ";;;WD)" <<<"${dacl//(A;OICI;0x1200a9;;;WD)/}" && fail "Everyone keeps other rights: $dacl"
 
 log=$(newest_log)
@@ -34,7 +35,9 @@ log=$(newest_log)
 [[ $(basename "$log") =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}_svc\.log$ ]] ||
     fail "log file name $(basename "$log")"
 text=$(tr -d '\r' <"$log")
-assert_line "$text" "Folder $DATA_DIR_WIN put right (accounts other than SYSTEM, the Administrators and the service's own may change it): owner Administrators, only SYSTEM and the Administrators may change it" "log"
+aside=$(sed -n 's/^Folder .* moved aside to \(.*\) (.*$/\1/p' <<<"$text")
+[[ $aside == "$DATA_DIR_WIN.untrusted-"* ]] || fail "the data folder was not moved aside: $text"
+assert_line "$text" "Folder $DATA_DIR_WIN moved aside to $aside (accounts other than SYSTEM, the Administrators and the service's own may change it) and made anew: only SYSTEM and the Administrators may change it" "log"
 assert_line "$text" "watchdog_worker.txt deleted (-1, 2)" "log"
 assert_line "$text" "watchdog_dispatcher.txt deleted (-1, 2)" "log"
 assert_contains "$text" "Started watchdog thread for 'worker' 120 sec [" "log"

@@ -11,9 +11,9 @@
 
 #include "app_processes.h"
 #include "bridge.h"
+#include "data_folder_and_log.h"
 #include "event_source_registration.h"
 #include "service_entry.h"
-#include "service_log.h"
 #include "service_status.h"
 #include "stop_or_restart.h"
 #include "text_convert.h"
@@ -92,7 +92,7 @@ void refuseStart(DWORD error) {
 }
 
 void WINAPI serviceMain(DWORD, LPWSTR*) {
-    const LogSetup setup = setUpDataFolderAndLog();
+    LogSetup setup = setUpDataFolderAndLog(); // holds the data folder's levels open
     if (setup.outcome == LogSetup::Outcome::NoDataFolder)
         return;
     if (setup.outcome == LogSetup::Outcome::Refused) {
@@ -108,6 +108,7 @@ void WINAPI serviceMain(DWORD, LPWSTR*) {
 
     if (!launchBridge())
         return;
+    setup.heldFolders.clear(); // the bridge script has started in the folder that was checked
 
     const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
     if (!handle) {

@@ -103,10 +103,26 @@ FolderVerdict judgeFolder(DWORD attributes, PSECURITY_DESCRIPTOR descriptor,
     BOOL defaulted = FALSE;
     if (!GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) || !owner ||
         !trusted.contains(owner))
-        return {Action::Repair, FolderFault::ForeignOwner};
+        return {Action::MoveAside, FolderFault::ForeignOwner};
     if (othersMayWrite(descriptor, trusted))
-        return {Action::Repair, FolderFault::WritableByOthers};
+        return {Action::MoveAside, FolderFault::WritableByOthers};
     return {Action::Accept, FolderFault::None};
+}
+
+FolderFault judgeEntry(DWORD attributes, DWORD links, PSECURITY_DESCRIPTOR descriptor,
+                       const TrustedAccounts& trusted) {
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return FolderFault::ReparsePoint;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && links != 1)
+        return FolderFault::MoreThanOneLink;
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if (!GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) || !owner ||
+        !trusted.contains(owner))
+        return FolderFault::ForeignOwner;
+    if (othersMayWrite(descriptor, trusted))
+        return FolderFault::WritableByOthers;
+    return FolderFault::None;
 }
 
 std::wstring folderFaultText(FolderFault fault) {
@@ -123,6 +139,8 @@ std::wstring folderFaultText(FolderFault fault) {
     case FolderFault::WritableByOthers:
         return L"accounts other than SYSTEM, the Administrators and the service's own may "
                L"change it";
+    case FolderFault::MoreThanOneLink:
+        return L"it is a file with more than one name (a hard link)";
     }
     return L"?";
 }

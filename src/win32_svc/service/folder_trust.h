@@ -26,16 +26,21 @@ private:
 std::vector<BYTE> wellKnownSid(WELL_KNOWN_SID_TYPE type);
 std::vector<BYTE> sidFromText(const wchar_t* text);
 
+// What makes a folder, an entry of one or a log file untrustworthy.
 enum class FolderFault {
     None,
     ReparsePoint,     // a junction or symbolic link: writes would land wherever it points
     NotAFolder,       // e.g. a file named like the folder
     ForeignOwner,     // its owner could change its access at any time
     WritableByOthers, // someone else may create, replace or delete what is in it
+    MoreThanOneLink,  // a file with another name elsewhere, where someone else may reach it
 };
 
 struct FolderVerdict {
-    enum class Action { Accept, Repair, Refuse } action;
+    // MoveAside: the folder is a real one, but someone else has or had a hold on it. Access is
+    // checked when a handle is opened, so a handle he opened before keeps its rights whatever is
+    // changed afterwards: the folder is never adopted, only moved out of the way.
+    enum class Action { Accept, MoveAside, Refuse } action;
     FolderFault fault;
 };
 
@@ -50,10 +55,17 @@ constexpr DWORD folderWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WR
 // so they count as trusted here.
 bool othersMayWrite(PSECURITY_DESCRIPTOR descriptor, const TrustedAccounts& trusted);
 
-// Refuse reparse points and non-folders; repair a foreign owner or write access of others;
-// accept the rest. `attributes` are those of the object itself, not of what a link points to.
+// Refuse reparse points and non-folders; move aside a folder with a foreign owner or write access
+// of others; accept the rest. `attributes` are those of the object itself, not of what a link
+// points to.
 FolderVerdict judgeFolder(DWORD attributes, PSECURITY_DESCRIPTOR descriptor,
                           const TrustedAccounts& trusted);
+
+// An entry of the data folder or of the log folder, or a log file to be written on: it must be no
+// link of any kind (a file with one name only), owned by a trusted account and writable by no one
+// else. `links` counts only for files: a folder's count says nothing about other names.
+FolderFault judgeEntry(DWORD attributes, DWORD links, PSECURITY_DESCRIPTOR descriptor,
+                       const TrustedAccounts& trusted);
 
 // What a log line or an error event says about the fault: "it is a junction or a symbolic link".
 std::wstring folderFaultText(FolderFault fault);

@@ -1,30 +1,10 @@
 #include "service_log.h"
 
+#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
-#include <shlobj.h>
-#include <sys/stat.h>
 
 #include <cstdio>
-#include <vector>
-
-#include "data_folder.h"
-#include "text_convert.h"
-
-namespace {
-
-const char* const processRole = "svc";
-
-std::wstring currentDirectory() {
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(size);
-    const DWORD length = GetCurrentDirectoryW(size, buffer.data());
-    return length > 0 && length < size ? std::wstring(buffer.data(), length) : std::wstring();
-}
-
-} // namespace
 
 std::string timeText(const char* pattern, std::time_t when) {
     std::tm local{};
@@ -46,119 +26,83 @@ std::string logFileName(const std::string& startTime, const std::string& role) {
     return name;
 }
 
-LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
-                                    const std::wstring& currentDirectory) {
-    std::wstring text = L"\\\\?\\";
-    if (utf8Path.find(':') == std::string::npos) {
-        text += currentDirectory;
-        if (text.back() != L'\\') // a root directory already ends with its separator
-            text += L'\\';
-    } else if (utf8Path.size() <= 3) {
-        return {LongDirectoryPath::Kind::DriveRoot, std::wstring()};
-    }
-    const std::optional<std::wstring> wide = utf8ToWide(utf8Path);
-    if (!wide)
-        return {LongDirectoryPath::Kind::BadText, std::wstring()};
-    text += *wide;
-    for (wchar_t& c : text)
-        if (c == L'/')
-            c = L'\\';
-    return {LongDirectoryPath::Kind::Create, text};
+namespace {
+
+// Appending only: whatever the file held stays as it was. READ_CONTROL to judge an existing file.
+const DWORD logAccess = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE;
+
+UniqueFileHandle openLog(const std::wstring& name, DWORD disposition) {
+    return UniqueFileHandle(
+        CreateFileW(name.c_str(), logAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
-bool makeDirectory(const std::string& utf8Path, SECURITY_ATTRIBUTES* security) {
-    if (utf8Path.empty())
-        return true;
-    const std::optional<std::wstring> wide = utf8ToWide(utf8Path);
-    if (!wide) {
-        printf("MBTWC4 error=%i\n", static_cast<int>(GetLastError()));
-        return false;
-    }
-    if (CreateDirectoryW(wide->c_str(), security))
-        return true;
-    const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_BAD_PATHNAME ||
-        error == ERROR_ACCESS_DENIED)
-        return false;
-    return makeDirectoryLong(utf8Path, security);
+LogFile refusedLog(std::wstring reason, DWORD error) {
+    return {LogFile::Outcome::Refused, UniqueFileHandle(), std::move(reason), error};
 }
 
-bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* security) {
-    const LongDirectoryPath path = longDirectoryPath(utf8Path, currentDirectory());
-    if (path.kind == LongDirectoryPath::Kind::DriveRoot)
-        return true;
-    if (path.kind == LongDirectoryPath::Kind::BadText) {
-        printf("MBTWC3 error=%i\n", static_cast<int>(GetLastError()));
-        return false;
-    }
-    if (CreateDirectoryW(path.text.c_str(), security))
-        return true;
-    const DWORD error = GetLastError();
-    if (error != ERROR_ALREADY_EXISTS) {
-        printf("crdL2(%s) failed with %i\n", wideToUtf8(path.text).c_str(),
-               static_cast<int>(error));
-        fflush(stdout);
-    }
-    return false;
+std::wstring withError(const std::wstring& text, DWORD error) {
+    return text + L" (error " + std::to_wstring(error) + L")";
 }
 
-std::optional<std::wstring> commonApplicationDataFolder() {
-    wchar_t folder[MAX_PATH];
-    if (FAILED(
-            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-        return std::nullopt;
-    return std::wstring(folder);
+} // namespace
+
+LogFile openLogFile(const std::wstring& name, const TrustedAccounts& trusted) {
+    UniqueFileHandle log = openLog(name, CREATE_NEW);
+    if (log)
+        return {LogFile::Outcome::Created, std::move(log), std::wstring(), ERROR_SUCCESS};
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+        return refusedLog(withError(L"it cannot be made", error), error);
+
+    log = openLog(name, OPEN_EXISTING);
+    if (!log) {
+        error = GetLastError();
+        return refusedLog(withError(L"it exists and cannot be opened", error), error);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(log.get(), &information)) {
+        error = GetLastError();
+        return refusedLog(withError(L"it exists and cannot be examined", error), error);
+    }
+    // Some file systems (Wine's among them) show a link as a reparse point only by its path.
+    DWORD attributes = information.dwFileAttributes;
+    const DWORD byPath = GetFileAttributesW(name.c_str());
+    if (byPath != INVALID_FILE_ATTRIBUTES)
+        attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    error = GetSecurityInfo(log.get(), SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &raw);
+    if (error != ERROR_SUCCESS)
+        return refusedLog(withError(L"it exists and its owner and access cannot be read", error),
+                          error);
+    const UniqueLocalMemory security(raw);
+    const FolderFault fault =
+        judgeEntry(attributes, information.nNumberOfLinks, security.get(), trusted);
+    if (fault != FolderFault::None)
+        return refusedLog(L"it exists, and " + folderFaultText(fault), ERROR_ACCESS_DENIED);
+    return {LogFile::Outcome::Appended, std::move(log), std::wstring(), ERROR_SUCCESS};
 }
 
-LogSetup setUpDataFolderAndLog() {
-    const std::optional<std::wstring> base = commonApplicationDataFolder();
-    if (!base)
-        return {LogSetup::Outcome::NoDataFolder, std::wstring(), 0};
-    // The bridge script runs as LocalSystem with the data folder as its current directory, and the
-    // log and heartbeat files live there: a folder someone else controls is never used.
-    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
-    if (!trusted) {
-        const DWORD error = GetLastError();
-        return {LogSetup::Outcome::Refused,
-                L"The service's own account cannot be read (error " + std::to_wstring(error) +
-                    L"). The service does not start.",
-                error};
-    }
-    const DataFolderSetup folder = prepareDataFolder(*base, *trusted);
-    if (!folder.usable())
-        return {LogSetup::Outcome::Refused, folder.refusal, folder.error};
-    if (!SetCurrentDirectoryW(folder.path.c_str())) {
-        const DWORD error = GetLastError();
-        return {LogSetup::Outcome::Refused,
-                L"SetCurrentDirectory failed with " + std::to_wstring(error), error};
-    }
-    redirectStdoutToFile(logFileName(timeText("%Y-%m-%d_%H-%M-%S"), processRole));
-    for (const std::wstring& note : folder.notes)
-        printf("%s\n", wideToUtf8(note).c_str());
-    return {LogSetup::Outcome::Ready, std::wstring(), 0};
-}
-
-bool redirectStdoutToFile(const std::string& fileName) {
-    const std::optional<std::wstring> wideName = utf8ToWide(fileName);
-    if (!wideName)
-        return false;
+bool redirectStdoutTo(UniqueFileHandle log) {
     fflush(stdout);
     // A service's standard output has no descriptor, and the C runtime will not reopen such a
-    // stream: give it descriptor 1 on the log file first, then reopen the stream on the same file.
-    const int fd =
-        _wopen(wideName->c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_TEXT | _O_NOINHERIT,
-               _S_IREAD | _S_IWRITE);
+    // stream: the log becomes descriptor 1, and the stream is pointed at that descriptor.
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(log.get()),
+                                   _O_WRONLY | _O_APPEND | _O_TEXT | _O_NOINHERIT);
     if (fd < 0)
         return false;
+    log.release(); // the descriptor owns it now
     if (fd != 1) {
-        _dup2(fd, 1);
+        const int duplicated = _dup2(fd, 1);
         _close(fd);
+        if (duplicated != 0)
+            return false;
     }
     stdout->_file = 1;
-    if (!_wfreopen(wideName->c_str(), L"a", stdout))
-        return false;
+    clearerr(stdout);
     // Programs the service starts must not hold the log open.
-    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))),
-                         HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(1)), HANDLE_FLAG_INHERIT, 0);
     return true;
 }

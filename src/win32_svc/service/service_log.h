@@ -1,12 +1,13 @@
-// The service host's data folder, its directory helpers, the per-start log file and time texts.
+// The service host's log: one file per service start in the data folder's "log" folder, made the
+// process's standard output, and the time texts its lines and name use.
 #pragma once
 
 #include <windows.h>
 
 #include <ctime>
-#include <optional>
 #include <string>
 
+#include "folder_trust.h"
 #include "win32_handles.h"
 
 // The current local time (or the given time) through a strftime pattern; at most 79 characters.
@@ -17,37 +18,18 @@ std::string timeText(const char* pattern, std::time_t when);
 const size_t maxLogFileNameLength = 99;
 std::string logFileName(const std::string& startTime, const std::string& role);
 
-// The long-path form makeDirectoryLong creates: "\\?\" + (current directory + "\" for a relative
-// path) + path, every "/" turned into "\". A drive root ("C:\") needs no creation.
-struct LongDirectoryPath {
-    enum class Kind { Create, DriveRoot, BadText } kind;
-    std::wstring text;
+// The log file of this start, opened for appending only, never through a link. A new file is made
+// (two starts in the same second share one file): an existing one is used only when it is a plain
+// file with one name, owned by a trusted account and writable by no one else. A log written where
+// someone else chose would be worse than none.
+struct LogFile {
+    enum class Outcome { Created, Appended, Refused } outcome;
+    UniqueFileHandle handle; // unless refused
+    std::wstring reason;     // when refused: why
+    DWORD error = 0;         // when refused: the code
 };
-LongDirectoryPath longDirectoryPath(const std::string& utf8Path,
-                                    const std::wstring& currentDirectory);
+LogFile openLogFile(const std::wstring& name, const TrustedAccounts& trusted);
 
-// Creates one directory (path read as UTF-8); false when it exists already or cannot be made.
-// `security` null means the default security of the parent.
-bool makeDirectory(const std::string& utf8Path, SECURITY_ATTRIBUTES* security = nullptr);
-bool makeDirectoryLong(const std::string& utf8Path, SECURITY_ATTRIBUTES* security = nullptr);
-
-// The machine's common application data folder (its current value); nullopt when unknown.
-std::optional<std::wstring> commonApplicationDataFolder();
-
-// Prepares the data folder <common application data>\Corvane\Rendak\1.0 and its "log" folder
-// (see data_folder.h), makes the data folder current and sends standard output to a new log file,
-// in which it notes the folders it had to put right.
-struct LogSetup {
-    enum class Outcome {
-        Ready,
-        NoDataFolder, // no common application data folder: nothing done
-        Refused,      // a folder cannot be trusted: nothing runs or is written there
-    } outcome;
-    std::wstring eventText; // when refused: what the error event says
-    DWORD error = 0;        // when refused: the code the service stops with
-};
-LogSetup setUpDataFolderAndLog();
-
-// Reopens standard output on `fileName` in append text mode; also works for a service process,
-// whose standard output has no descriptor.
-bool redirectStdoutToFile(const std::string& fileName);
+// Makes the open log file standard output, in text mode, not inherited by the programs the service
+// starts; also works for a service process, whose standard output has no descriptor.
+bool redirectStdoutTo(UniqueFileHandle log);

@@ -1,9 +1,12 @@
-// Log file names, time texts, the redirection of standard output and the directory helpers.
+// Log file names, time texts, how a log file is opened and the redirection of standard output.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -44,92 +47,130 @@ TEST(LogFile, TimeTextTooLongIsEmptyNotOverrun) {
     EXPECT_EQ(timeText(std::string(100, 'x').c_str(), 0), "");
 }
 
-// Each run reopens standard output on the same file name (two starts in one second); the
-// second run must add to the file, not replace it. Runs in child processes.
+// Each start opens the log of its second; a second start in the same second must add to the file,
+// not replace it. Runs in child processes, whose exit code tells how the log was opened.
 TEST(LogFile, RedirectionAppends) {
     // A death-test child runs this body again up to its statement: only the parent starts afresh.
     const bool inChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const std::string name = wideToUtf8(temp) + "rendak-append-test.log";
+    const std::wstring name = std::wstring(temp) + L"rendak-append-test.log";
     if (!inChild)
-        DeleteFileW(utf8ToWide(name)->c_str());
-    for (const char* line : {"first run", "second run"}) {
+        DeleteFileW(name.c_str());
+    const int created = 10, appended = 11;
+    const struct {
+        const char* line;
+        int exitCode;
+    } runs[] = {{"first run", created}, {"second run", appended}};
+    for (const auto& run : runs) {
         EXPECT_EXIT(
             {
-                if (!redirectStdoutToFile(name))
+                LogFile log = openLogFile(name, TrustedAccounts::forThisProcess().value());
+                if (log.outcome == LogFile::Outcome::Refused ||
+                    !redirectStdoutTo(std::move(log.handle)))
                     std::exit(1);
-                printf("%s\n", line);
-                std::exit(0);
+                printf("%s\n", run.line);
+                std::exit(log.outcome == LogFile::Outcome::Created ? created : appended);
             },
-            testing::ExitedWithCode(0), "");
+            testing::ExitedWithCode(run.exitCode), "");
     }
-    FILE* file = fopen(name.c_str(), "r");
+    FILE* file = _wfopen(name.c_str(), L"r");
     ASSERT_NE(file, nullptr);
     char text[100] = {};
     const size_t length = fread(text, 1, sizeof text - 1, file);
     fclose(file);
-    DeleteFileW(utf8ToWide(name)->c_str());
+    DeleteFileW(name.c_str());
     EXPECT_EQ(std::string(text, length), "first run\nsecond run\n");
 }
 
-// ---- makeDirectoryLong's path
+// ---- opening the log file, in a scratch folder of the Wine prefix
 
-struct LongPathCase {
-    const char* name;
-    const char* path;
-    const wchar_t* currentDirectory;
-    LongDirectoryPath::Kind kind;
-    const wchar_t* expected;
+class OpenLogFileTest : public ScratchFolderTest {
+protected:
+    void makeFile(const wchar_t* name, const char* content) {
+        FILE* file = _wfopen(name, L"wb");
+        ASSERT_NE(file, nullptr);
+        fputs(content, file);
+        fclose(file);
+    }
+    std::string fileText(const wchar_t* name) {
+        FILE* file = _wfopen(name, L"rb");
+        if (!file)
+            return "(missing)";
+        char text[100] = {};
+        const size_t length = fread(text, 1, sizeof text - 1, file);
+        fclose(file);
+        return std::string(text, length);
+    }
+    void write(HANDLE log, const char* text) {
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(log, text, static_cast<DWORD>(strlen(text)), &written, nullptr));
+    }
+    TrustedAccounts trusted_ = TrustedAccounts::forThisProcess().value();
 };
 
-class LongDirectoryPathTest : public testing::TestWithParam<LongPathCase> {};
-
-TEST_P(LongDirectoryPathTest, Builds) {
-    const LongPathCase& c = GetParam();
-    const LongDirectoryPath result = longDirectoryPath(c.path, c.currentDirectory);
-    EXPECT_EQ(static_cast<int>(result.kind), static_cast<int>(c.kind));
-    EXPECT_EQ(result.text, c.expected);
+TEST_F(OpenLogFileTest, MakesANewFile) {
+    LogFile log = openLogFile(L"new.log", trusted_);
+    ASSERT_EQ(log.outcome, LogFile::Outcome::Created) << wideToUtf8(log.reason);
+    write(log.handle.get(), "line\n");
+    log.handle.reset();
+    EXPECT_EQ(fileText(L"new.log"), "line\n");
 }
 
-const LongPathCase longPathCases[] = {
-    {"RelativeGetsCurrentDirectory", "log", L"C:\\data", LongDirectoryPath::Kind::Create,
-     L"\\\\?\\C:\\data\\log"},
-    {"ForwardSlashesBecomeBackslashes", "a/b//c", L"C:\\data", LongDirectoryPath::Kind::Create,
-     L"\\\\?\\C:\\data\\a\\b\\\\c"},
-    {"RootCurrentDirectoryGetsNoSecondSeparator", "log", L"C:\\", LongDirectoryPath::Kind::Create,
-     L"\\\\?\\C:\\log"},
-    {"AbsoluteKeepsItsDrive", "D:\\x/y", L"C:\\data", LongDirectoryPath::Kind::Create,
-     L"\\\\?\\D:\\x\\y"},
-    {"DriveRootNeedsNothing", "C:\\", L"C:\\data", LongDirectoryPath::Kind::DriveRoot, L""},
-    {"BareDriveNeedsNothing", "C:", L"C:\\data", LongDirectoryPath::Kind::DriveRoot, L""},
-    {"Utf8IsDecoded", "\xd0\xbb\xd0\xbe\xd0\xb3", L"C:\\d", LongDirectoryPath::Kind::Create,
-     L"\\\\?\\C:\\d\\\x043b\x043e\x0433"},
-    {"InvalidUtf8IsRefused", "bad\xff", L"C:\\d", LongDirectoryPath::Kind::BadText, L""},
-};
-INSTANTIATE_TEST_SUITE_P(Paths, LongDirectoryPathTest, testing::ValuesIn(longPathCases), caseName);
-
-// ---- directories, in a scratch folder of the Wine prefix
-
-using DirectoryTest = ScratchFolderTest;
-
-TEST_F(DirectoryTest, CreatesOnceThenReportsExisting) {
-    EXPECT_TRUE(makeDirectory("made"));
-    EXPECT_FALSE(makeDirectory("made"));
-    EXPECT_NE(GetFileAttributesW(L"made"), INVALID_FILE_ATTRIBUTES);
+// The handle appends only: whatever the file held stays, wherever the file pointer stood.
+TEST_F(OpenLogFileTest, AddsToATrustedFileOfTheSameSecond) {
+    makeFile(L"same-second.log", "first start\n");
+    LogFile log = openLogFile(L"same-second.log", trusted_);
+    ASSERT_EQ(log.outcome, LogFile::Outcome::Appended) << wideToUtf8(log.reason);
+    SetFilePointer(log.handle.get(), 0, nullptr, FILE_BEGIN);
+    write(log.handle.get(), "second start\n");
+    log.handle.reset();
+    EXPECT_EQ(fileText(L"same-second.log"), "first start\nsecond start\n");
 }
 
-TEST_F(DirectoryTest, EmptyPathIsSuccess) {
-    EXPECT_TRUE(makeDirectory(""));
+TEST_F(OpenLogFileTest, RefusesAFileWithASecondName) {
+    makeFile(L"elsewhere.txt", "the user's");
+    ASSERT_TRUE(CreateHardLinkW(L"linked.log", L"elsewhere.txt", nullptr));
+    const LogFile log = openLogFile(L"linked.log", trusted_);
+    EXPECT_EQ(log.outcome, LogFile::Outcome::Refused);
+    EXPECT_FALSE(log.handle);
+    EXPECT_EQ(log.reason, L"it exists, and " + folderFaultText(FolderFault::MoreThanOneLink));
+    EXPECT_EQ(log.error, DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(fileText(L"elsewhere.txt"), "the user's");
 }
 
-TEST_F(DirectoryTest, MissingParentFailsThroughTheLongPathRetry) {
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(makeDirectory("no/such/parent"));
-    fflush(stdout);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("crdL2(\\\\?\\"), std::string::npos) << out;
-    EXPECT_NE(out.find("\\no\\such\\parent) failed with 3\n"), std::string::npos) << out;
+TEST_F(OpenLogFileTest, RefusesAFileOthersMayChange) {
+    makeFile(L"open.log", "");
+    PSECURITY_DESCRIPTOR everyone = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;FA;;;WD)", 1,
+                                                                     &everyone, nullptr));
+    const UniqueLocalMemory holder(everyone);
+    ASSERT_TRUE(SetFileSecurityW(L"open.log", DACL_SECURITY_INFORMATION, everyone));
+    const LogFile log = openLogFile(L"open.log", trusted_);
+    EXPECT_EQ(log.outcome, LogFile::Outcome::Refused);
+    EXPECT_EQ(log.reason, L"it exists, and " + folderFaultText(FolderFault::WritableByOthers));
+}
+
+TEST_F(OpenLogFileTest, RefusesAFileOfAnotherAccount) {
+    makeFile(L"foreign.log", "");
+    const TrustedAccounts nobodyWeKnow({sidFromText(L"S-1-5-21-1-2-3-1001")});
+    const LogFile log = openLogFile(L"foreign.log", nobodyWeKnow);
+    EXPECT_EQ(log.outcome, LogFile::Outcome::Refused);
+    EXPECT_EQ(log.reason, L"it exists, and " + folderFaultText(FolderFault::ForeignOwner));
+}
+
+TEST_F(OpenLogFileTest, RefusesAFolderOfThatName) {
+    ASSERT_TRUE(CreateDirectoryW(L"folder.log", nullptr));
+    const LogFile log = openLogFile(L"folder.log", trusted_);
+    EXPECT_EQ(log.outcome, LogFile::Outcome::Refused);
+    EXPECT_NE(log.error, 0u);
+}
+
+TEST_F(OpenLogFileTest, ReportsAFolderThatCannotHoldIt) {
+    const LogFile log = openLogFile(L"no-such-folder\\x.log", trusted_);
+    EXPECT_EQ(log.outcome, LogFile::Outcome::Refused);
+    EXPECT_EQ(log.reason, L"it cannot be made (error 3)");
+    EXPECT_EQ(log.error, DWORD(ERROR_PATH_NOT_FOUND));
 }
 
 } // namespace
