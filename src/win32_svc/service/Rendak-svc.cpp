@@ -29,7 +29,6 @@ const int usageExitCode = 5;
 std::atomic<HANDLE> stopEvent{nullptr};   // set by the control handler, waited on by serviceMain
 std::atomic<HANDLE> handlerDone{nullptr}; // set when the stop handler has made its last report
 const DWORD handlerGraceMs = 5000;
-const DWORD startWaitHintMs = 3000;
 
 void installService() {
     const std::optional<std::wstring> programPath = ownProgramPath();
@@ -64,7 +63,7 @@ void WINAPI controlHandler(DWORD control) {
         return;
     if (!serviceEnding().beginStop())
         return; // a watchdog is ending the process this moment, for a restart
-    reportStatus(SERVICE_STOP_PENDING, 0, 0);
+    reportStopPending();
     terminateAppProcesses();
     if (const HANDLE event = stopEvent.load())
         SetEvent(event);
