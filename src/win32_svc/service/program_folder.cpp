@@ -73,21 +73,17 @@ struct Judgement {
 
 Judgement judgeOpenObject(HANDLE object, const std::wstring& path, ProgramObject kind,
                           const TrustedAccounts& trusted) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(object, FileAttributeTagInfo, &tag, sizeof tag)) {
-        const DWORD error = GetLastError();
-        return {withError(L"its attributes cannot be read", error), error};
-    }
-    DWORD attributes = tag.FileAttributes;
-    // Some file systems (Wine's among them) show a link as a reparse point only by its path.
-    const DWORD byPath = GetFileAttributesW(path.c_str());
-    if (byPath != INVALID_FILE_ATTRIBUTES)
-        attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
+    // The attributes of the object itself (opened without following a link), its links too.
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(object, &information)) {
         const DWORD error = GetLastError();
         return {withError(L"its attributes cannot be read", error), error};
     }
+    DWORD attributes = information.dwFileAttributes;
+    // Some file systems (Wine's among them) show a link as a reparse point only by its path.
+    const DWORD byPath = GetFileAttributesW(path.c_str());
+    if (byPath != INVALID_FILE_ATTRIBUTES)
+        attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
     PSECURITY_DESCRIPTOR raw = nullptr;
     const DWORD error =
         GetSecurityInfo(object, SE_FILE_OBJECT,
