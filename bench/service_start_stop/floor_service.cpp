@@ -1,7 +1,9 @@
 // The floor for Rendak-svc's start and stop times: a service that does only the work a Rendak-svc
-// run must do, and nothing else. Before RUNNING it starts one process, the bridge script beside it
-// through cmd.exe, hidden; on stop it makes one snapshot pass that ends every Rendak.exe, then
-// reports STOPPED. No log, no data folder, no watchdogs, no checks of user or image.
+// run must do, and nothing else. It reports what the SCM requires of a service: START_PENDING
+// before its work, then RUNNING; STOP_PENDING as soon as a stop comes, then STOPPED. Before RUNNING
+// it starts one process, the bridge script beside it through cmd.exe, hidden; on stop it makes one
+// snapshot pass that ends every Rendak.exe. No log, no data folder, no watchdogs, no checks of
+// folders, user or image.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -16,9 +18,14 @@ SERVICE_STATUS_HANDLE statusHandle = nullptr;
 SERVICE_STATUS status{SERVICE_WIN32_OWN_PROCESS, SERVICE_START_PENDING, 0, 0, 0, 0, 0};
 HANDLE stopEvent = nullptr;
 
-void report(DWORD state) {
+DWORD checkPoint = 1;
+
+void report(DWORD state, DWORD waitHint = 0) {
     status.dwCurrentState = state;
     status.dwControlsAccepted = state == SERVICE_START_PENDING ? 0 : SERVICE_ACCEPT_STOP;
+    status.dwWaitHint = waitHint;
+    const bool pending = state == SERVICE_START_PENDING || state == SERVICE_STOP_PENDING;
+    status.dwCheckPoint = pending ? checkPoint++ : 0;
     SetServiceStatus(statusHandle, &status);
 }
 
@@ -64,16 +71,18 @@ void endApplication() {
 void WINAPI handler(DWORD control) {
     if (control != SERVICE_CONTROL_STOP)
         return;
+    report(SERVICE_STOP_PENDING, 2000);
     endApplication();
     SetEvent(stopEvent);
 }
 
 void WINAPI serviceMain(DWORD, LPWSTR*) {
-    startBridgeScript();
     statusHandle = RegisterServiceCtrlHandlerW(serviceName, handler);
     if (!statusHandle)
         return;
+    report(SERVICE_START_PENDING, 3000);
     stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    startBridgeScript();
     report(SERVICE_RUNNING);
     WaitForSingleObject(stopEvent, INFINITE);
     report(SERVICE_STOPPED);

@@ -1,6 +1,7 @@
-// Times a service's start (StartService until RUNNING) and stop (ControlService(STOP) until
-// STOPPED) as the SCM reports them, over several runs, and prints every run and the medians.
-// Usage: service_timer <service> <runs>
+// Times services' starts (StartService until RUNNING) and stops (ControlService(STOP) until
+// STOPPED) as the SCM reports them, over several rounds, and prints every run and each service's
+// medians. Each round runs every service once, in turn, so a change in the machine's load falls
+// on all of them alike. Usage: service_timer <runs> <service>...
 #include <windows.h>
 
 #include <algorithm>
@@ -41,48 +42,67 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+struct Timed {
+    const wchar_t* name;
+    SC_HANDLE service;
+    std::vector<double> starts, stops;
+};
+
+// One start and stop; false (with a message) when either fails.
+bool timeOneRun(Timed& timed, int run) {
+    double t0 = nowMs();
+    if (!StartServiceW(timed.service, 0, nullptr) || !waitFor(timed.service, SERVICE_RUNNING, 30000)) {
+        fprintf(stderr, "%ls run %d: start failed (%lu)\n", timed.name, run, GetLastError());
+        return false;
+    }
+    const double started = nowMs() - t0;
+    Sleep(300); // let the service settle (Rendak-svc starts its bridge script)
+    SERVICE_STATUS status{};
+    t0 = nowMs();
+    if (!ControlService(timed.service, SERVICE_CONTROL_STOP, &status) ||
+        !waitFor(timed.service, SERVICE_STOPPED, 30000)) {
+        fprintf(stderr, "%ls run %d: stop failed (%lu)\n", timed.name, run, GetLastError());
+        return false;
+    }
+    const double stopped = nowMs() - t0;
+    printf("%ls run %d: start->RUNNING %.1f ms, stop->STOPPED %.1f ms\n", timed.name, run, started,
+           stopped);
+    timed.starts.push_back(started);
+    timed.stops.push_back(stopped);
+    Sleep(300); // the process ends after its STOPPED report
+    return true;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: service_timer <service> <runs>\n");
+    if (argc < 3) {
+        fprintf(stderr, "usage: service_timer <runs> <service>...\n");
         return 2;
     }
-    const int runs = _wtoi(argv[2]);
+    const int runs = _wtoi(argv[1]);
     SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
-    SC_HANDLE service = manager ? OpenServiceW(manager, argv[1],
-                                               SERVICE_START | SERVICE_STOP | SERVICE_QUERY_STATUS)
-                                : nullptr;
-    if (!service) {
-        fprintf(stderr, "cannot open service %ls (%lu)\n", argv[1], GetLastError());
-        return 1;
-    }
-    std::vector<double> starts, stops;
-    for (int run = 1; run <= runs; ++run) {
-        double t0 = nowMs();
-        if (!StartServiceW(service, 0, nullptr) || !waitFor(service, SERVICE_RUNNING, 30000)) {
-            fprintf(stderr, "run %d: start failed (%lu)\n", run, GetLastError());
+    std::vector<Timed> services;
+    for (int i = 2; i < argc; ++i) {
+        SC_HANDLE service = manager ? OpenServiceW(manager, argv[i],
+                                                   SERVICE_START | SERVICE_STOP |
+                                                       SERVICE_QUERY_STATUS)
+                                    : nullptr;
+        if (!service) {
+            fprintf(stderr, "cannot open service %ls (%lu)\n", argv[i], GetLastError());
             return 1;
         }
-        const double started = nowMs() - t0;
-        Sleep(300); // let the service settle (Rendak-svc starts its bridge script)
-        SERVICE_STATUS status{};
-        t0 = nowMs();
-        if (!ControlService(service, SERVICE_CONTROL_STOP, &status) ||
-            !waitFor(service, SERVICE_STOPPED, 30000)) {
-            fprintf(stderr, "run %d: stop failed (%lu)\n", run, GetLastError());
-            return 1;
-        }
-        const double stopped = nowMs() - t0;
-        printf("%ls run %d: start->RUNNING %.1f ms, stop->STOPPED %.1f ms\n", argv[1], run, started,
-               stopped);
-        starts.push_back(started);
-        stops.push_back(stopped);
-        Sleep(300); // the process ends after its STOPPED report
+        services.push_back({argv[i], service, {}, {}});
     }
-    printf("%ls median of %d runs: start->RUNNING %.1f ms, stop->STOPPED %.1f ms\n", argv[1], runs,
-           median(starts), median(stops));
-    CloseServiceHandle(service);
+    for (int run = 1; run <= runs; ++run)
+        for (Timed& timed : services)
+            if (!timeOneRun(timed, run))
+                return 1;
+    for (Timed& timed : services) {
+        printf("%ls median of %d runs: start->RUNNING %.1f ms, stop->STOPPED %.1f ms\n", timed.name,
+               runs, median(timed.starts), median(timed.stops));
+        CloseServiceHandle(timed.service);
+    }
     CloseServiceHandle(manager);
     return 0;
 }

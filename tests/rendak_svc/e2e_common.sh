@@ -10,10 +10,14 @@ DATA_DIR_WIN='C:\ProgramData\Corvane\Rendak\1.0'
 PROGRAM_DIR=$(unix_path "$PROGRAM_DIR_WIN")
 DATA_DIR=$(unix_path "$DATA_DIR_WIN")
 
+# As an installer lays them down: nobody but their owner may change the folder or its files (the
+# service refuses to run a bridge script that others could change; Wine shows write bits for
+# group and others as write access for Everyone).
 install_programs() {
     mkdir -p "$PROGRAM_DIR"
     cp "$WINE_BIN_DIR/Rendak-svc.exe" "$WINE_TEST_BIN/Rendak.exe" \
         "$WINE_TEST_SOURCE/Rendak-from-svc.bat" "$PROGRAM_DIR/"
+    chmod -R go-w "$PROGRAM_DIR"
 }
 
 # Leaves no service and no application behind, whatever the test did.

@@ -10,14 +10,18 @@ rm -rf "$folder" && mkdir -p "$folder"
 cp "$WINE_TEST_BIN/Rendak.exe" "$folder/"
 trap 'for p in $(process_ids Rendak.exe); do wine taskkill /f /pid "$p" >/dev/null 2>&1; done' EXIT
 
-# run_expiry [stopping]: starts Rendak.exe, makes the heartbeat stale and runs the probe; leaves
-# its output lines in $lines, its exit code in $rc and Rendak.exe's job in $app.
+# run_expiry [stopping|both]: starts Rendak.exe, makes the heartbeats stale and runs the probe;
+# leaves its output lines in $lines, its exit code in $rc and Rendak.exe's job in $app.
 run_expiry() {
     wine "$folder_win\\Rendak.exe" 60 &
     app=$!
     wait_process Rendak.exe 10
-    : >"$folder/watchdog_worker.txt"
-    touch -d "@$(($(date +%s) - 121))" "$folder/watchdog_worker.txt"
+    local name age
+    for name in worker:121 dispatcher:151; do
+        age=${name#*:} name=${name%:*}
+        : >"$folder/watchdog_$name.txt"
+        touch -d "@$(($(date +%s) - age))" "$folder/watchdog_$name.txt"
+    done
     local out
     out=$(wine "$WINE_TEST_BIN/watchdog_expiry_probe.exe" "$folder_win" "$@" | tr -d '\r')
     rc=$? # the probe's, through pipefail
@@ -41,6 +45,13 @@ assert_eq "${#lines[@]}" 3 "number of output lines"
 assert_eq "${lines[1]}" "Watchdog 'worker' has expired." "expiry line"
 [[ ${lines[2]} =~ ^${time_stamp}\ worker\ watchdog\ expired\.\ Will\ exit\ to\ restart\ a\ service\.$ ]] ||
     fail "action line: ${lines[2]}"
+expect_app_ended
+
+note "both watchdogs expire at the same moment: one ends the process, once"
+run_expiry both
+assert_eq "$rc" 60 "exit code after both expired"
+actions=$(printf '%s\n' "${lines[@]}" | grep -c 'watchdog expired\. Will exit to restart a service\.$')
+assert_eq "$actions" 1 "expiry action lines (one exit): $(printf '%s|' "${lines[@]}")"
 expect_app_ended
 
 note "expiry while the service stops"

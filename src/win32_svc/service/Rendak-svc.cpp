@@ -13,6 +13,7 @@
 #include "bridge.h"
 #include "data_folder_and_log.h"
 #include "event_source_registration.h"
+#include "folder_trust.h"
 #include "service_entry.h"
 #include "service_status.h"
 #include "stop_or_restart.h"
@@ -70,7 +71,7 @@ void WINAPI controlHandler(DWORD control) {
         return;
     if (!serviceEnding().beginStop())
         return; // a watchdog is ending the process this moment, for a restart
-    reportStatus(SERVICE_STOP_PENDING, 0, 0);
+    reportStopPending();
     terminateAppProcesses();
     if (const HANDLE event = stopEvent.load())
         SetEvent(event);
@@ -79,64 +80,80 @@ void WINAPI controlHandler(DWORD control) {
         SetEvent(done);
 }
 
-// Reports the service stopped with `error` before it ran anything: the SCM shows the failed start
-// at once, and the exit is not a crash, so recovery does not restart the service into it again.
-void refuseStart(DWORD error) {
-    const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
-    if (!handle) {
-        reportErrorEvent("RegisterServiceCtrlHandler", GetLastError());
-        return;
-    }
-    setStatusHandle(handle);
-    reportStatus(SERVICE_STOPPED, error, 0);
-}
-
-void WINAPI serviceMain(DWORD, LPWSTR*) {
+// Everything between START_PENDING and STOPPED: the data folder and log, the program folder and
+// script, the watchdogs and the bridge script, then RUNNING until the stop. Returns the Win32 exit
+// code of the STOPPED report: 0 after a stop, otherwise why the start was refused. A refused
+// start runs nothing, so the SCM shows a failed start rather than a crash, and recovery does not
+// restart the service into the same refusal.
+DWORD runService() {
     LogSetup setup = setUpDataFolderAndLog(); // holds the data folder's levels open
-    if (setup.outcome == LogSetup::Outcome::NoDataFolder)
-        return;
+    if (setup.outcome == LogSetup::Outcome::NoDataFolder) {
+        reportErrorText(L"The common application data folder is unknown. The service does not "
+                        L"start.");
+        return ERROR_PATH_NOT_FOUND;
+    }
     if (setup.outcome == LogSetup::Outcome::Refused) {
         reportErrorText(setup.eventText);
-        refuseStart(setup.error);
-        return;
+        return setup.error;
     }
+
+    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
+    if (!trusted) {
+        const DWORD error = GetLastError();
+        reportErrorEvent("GetTokenInformation", error);
+        return error;
+    }
+    BridgeCheck bridge = checkBridgeBesideProgram(*trusted);
+    if (bridge.outcome == BridgeCheck::Outcome::Refused) {
+        reportErrorText(bridge.eventText);
+        return bridge.error;
+    }
+
+    UniqueKernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event)
+        return GetLastError();
+    // Where the dispatcher calls the handler on a thread of its own (Wine does), the STOPPED report
+    // lets the dispatcher return and the process exit before the handler has answered the stop
+    // request, and the caller sees a time-out. So STOPPED waits until the handler is through.
+    UniqueKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
 
     deleteWatchdogFile(wd_worker_name);
     deleteWatchdogFile(wd_dispatcher_name);
     startWatchdog(wd_worker_name, workerTimeoutSeconds, onWatchdogExpired);
     startWatchdog(wd_dispatcher_name, dispatcherTimeoutSeconds, onWatchdogExpired);
 
-    if (!launchBridge())
-        return;
+    if (bridge.outcome == BridgeCheck::Outcome::Ready)
+        launchBridge(std::move(bridge.checked));
     setup.heldFolders.clear(); // the bridge script has started in the folder that was checked
 
-    const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
-    if (!handle) {
-        reportErrorEvent("RegisterServiceCtrlHandler", GetLastError());
-        return;
-    }
-    setStatusHandle(handle);
-    reportStatus(SERVICE_START_PENDING, 0, 3000);
-
-    UniqueKernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event) {
-        reportStatus(SERVICE_STOPPED, 0, 0);
-        return;
-    }
-    // Where the dispatcher calls the handler on a thread of its own (Wine does), the STOPPED report
-    // lets the dispatcher return and the process exit before the handler has answered the stop
-    // request, and the caller sees a time-out. So STOPPED waits until the handler is through.
-    UniqueKernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     handlerDone = done.get();
     stopEvent = event.get();
     reportStatus(SERVICE_RUNNING, 0, 0);
     WaitForSingleObject(event.get(), INFINITE);
     if (done)
         WaitForSingleObject(done.get(), handlerGraceMs);
-    reportStatus(SERVICE_STOPPED, 0, 0);
     // Both events stay open for the process's last moments: the handler may still be using them.
     done.release();
     event.release();
+    return ERROR_SUCCESS;
+}
+
+// The handler comes first, so that every way out of a start ends in a STOPPED report with its
+// code, after which the dispatcher returns and the process ends.
+void WINAPI serviceMain(DWORD, LPWSTR*) {
+    const SERVICE_STATUS_HANDLE handle = RegisterServiceCtrlHandlerW(serviceName, controlHandler);
+    if (!handle) {
+        // Without a status handle no STOPPED can be reported, and the dispatcher would wait for
+        // it forever: end the process, which the SCM sees as the end of the start. Nothing else
+        // runs yet.
+        const DWORD error = GetLastError();
+        reportErrorEvent("RegisterServiceCtrlHandler", error);
+        ExitProcess(error);
+    }
+    setStatusHandle(handle);
+    reportStatus(SERVICE_START_PENDING, 0, startWaitHintMs);
+    const DWORD exitCode = runService();
+    reportStatus(SERVICE_STOPPED, exitCode, 0);
 }
 
 bool stdoutIsCharacterDevice() {

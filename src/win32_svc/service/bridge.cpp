@@ -112,33 +112,46 @@ void startHidden(const std::wstring& interpreter, std::wstring command) {
 
 } // namespace
 
-bool launchBridge() {
+BridgeCheck checkBridgeBesideProgram(const TrustedAccounts& trusted) {
     const std::optional<std::wstring> programPath = ownProgramPath();
     if (!programPath) {
-        printf("Cannot start service (%d)\n", static_cast<int>(GetLastError()));
+        const DWORD error = GetLastError();
+        printf("Cannot start service (%d)\n", static_cast<int>(error));
         fflush(stdout);
-        return false;
+        return {BridgeCheck::Outcome::Refused, CheckedBridge(),
+                L"GetModuleFileName failed with " + std::to_wstring(error), error};
     }
     const std::optional<std::wstring> directory = programDirectory(*programPath);
     if (!directory)
-        return true;
-    const std::wstring command = bridgeCommand(*directory);
+        return {BridgeCheck::Outcome::NoScript, CheckedBridge(), std::wstring(), 0};
+    CheckedBridge checked = checkBridge(*directory, trusted);
+    if (!checked.usable()) {
+        printf("%s\n", wideToUtf8(checked.refusal).c_str());
+        fflush(stdout);
+        std::wstring text = checked.refusal;
+        const DWORD error = checked.error;
+        return {BridgeCheck::Outcome::Refused, std::move(checked), std::move(text), error};
+    }
+    return {BridgeCheck::Outcome::Ready, std::move(checked), std::wstring(), 0};
+}
+
+void launchBridge(CheckedBridge checked) {
+    const std::wstring command = bridgeCommand(checked.directory);
     printf("CMD: %s\n", wideToUtf8(command).c_str());
     fflush(stdout);
-    extendSearchPath(*directory);
+    extendSearchPath(checked.directory);
 
     if (command.size() > maxCommandLineLength) {
         printf("Bridge script not started: its command line has %u characters, more than %u\n",
                static_cast<unsigned>(command.size()), static_cast<unsigned>(maxCommandLineLength));
         fflush(stdout);
-        return true;
+        return;
     }
     const std::optional<std::wstring> interpreter = systemCommandInterpreter();
     if (!interpreter) {
         printf("GetSystemDirectory failed (%d)\n", static_cast<int>(GetLastError()));
         fflush(stdout);
-        return true;
+        return;
     }
     startHidden(*interpreter, command);
-    return true;
 }

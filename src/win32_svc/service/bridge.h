@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "program_folder.h"
+
 extern const wchar_t* const bridgeScriptName; // Rendak-from-svc.bat
 
 // Longest command line CreateProcess accepts and longest environment variable value, in UTF-16
@@ -31,4 +33,18 @@ std::optional<std::wstring> extendedSearchPath(const std::wstring& directory,
 // cmd.exe in the system directory: the service's current directory is no place to search for it.
 std::optional<std::wstring> systemCommandInterpreter();
 
-bool launchBridge();
+// Reads the program's own path and checks the program folder and the script in it
+// (program_folder.h). Ready: `checked` holds both open. NoScript: the path has no folder part;
+// nothing is started and the service runs on. Refused: the service must not start; what the
+// error event says and the code to stop with (both already written to the log).
+struct BridgeCheck {
+    enum class Outcome { Ready, NoScript, Refused } outcome;
+    CheckedBridge checked;
+    std::wstring eventText;
+    DWORD error = 0;
+};
+BridgeCheck checkBridgeBesideProgram(const TrustedAccounts& trusted);
+
+// Logs the command and the extended search path, then starts the checked script through cmd.exe,
+// hidden and without waiting. The folder and the script are held until cmd.exe has been started.
+void launchBridge(CheckedBridge checked);

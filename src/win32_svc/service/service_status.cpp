@@ -49,9 +49,14 @@ void reportStatus(DWORD state, DWORD exitCode, DWORD waitHint) {
         SetServiceStatus(statusHandle, &serviceStatus);
 }
 
+void reportStopPending() {
+    reportStatus(SERVICE_STOP_PENDING, 0, stopWaitHintMs);
+}
+
 void reportCurrentStatus() {
     std::lock_guard<std::mutex> lock(statusLock);
-    if (applyStatusReport(serviceStatus, checkPoint, serviceStatus.dwCurrentState, 0, 0))
+    if (applyStatusReport(serviceStatus, checkPoint, serviceStatus.dwCurrentState, 0,
+                          serviceStatus.dwWaitHint))
         SetServiceStatus(statusHandle, &serviceStatus);
 }
 

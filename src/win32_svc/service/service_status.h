@@ -17,10 +17,19 @@ DWORD acceptedControls(DWORD state);
 bool applyStatusReport(SERVICE_STATUS& status, DWORD& checkPoint, DWORD state, DWORD exitCode,
                        DWORD waitHint);
 
+// How long the SCM and a waiting tool are told the next step may take: the start's set-up before
+// RUNNING, and a stop (ending the application's processes, then STOPPED). A caller that polls by
+// the hint never sees 0 from a pending state.
+const DWORD startWaitHintMs = 3000;
+const DWORD stopWaitHintMs = 2000;
+
 // The process-wide record, its handle and the check-point counter, all under one lock.
 void setStatusHandle(SERVICE_STATUS_HANDLE handle);
 void reportStatus(DWORD state, DWORD exitCode, DWORD waitHint);
-// Reports the recorded state once more (exit code 0, wait hint 0).
+// The stop handler's first report: STOP_PENDING with the stop's wait hint.
+void reportStopPending();
+// Reports the recorded state once more with the next check point (exit code 0, the recorded wait
+// hint), as progress.
 void reportCurrentStatus();
 SERVICE_STATUS currentStatus();
 

@@ -10,17 +10,24 @@ class StopOrRestart {
 public:
     // The stop handler begins a stop: false when a watchdog is already ending the process for a
     // restart. A repeated stop is still a stop.
-    bool beginStop() { return enter(Phase::Stopping); }
-    // A watchdog's expiry action begins the exit for a restart: false when a stop has begun (it
-    // then only ends the application and lets the stop finish). Both watchdogs may exit.
-    bool beginRestartExit() { return enter(Phase::ExitingForRestart); }
+    bool beginStop() {
+        Phase expected = Phase::Running;
+        return phase_.compare_exchange_strong(expected, Phase::Stopping) ||
+               expected == Phase::Stopping;
+    }
+    // A watchdog's expiry action begins the exit for a restart. Only the first one exits; when a
+    // stop has begun, the expiry only ends the application and lets the stop finish.
+    enum class Expiry { ExitForRestart, OtherWatchdogExits, StopUnderWay };
+    Expiry beginRestartExit() {
+        Phase expected = Phase::Running;
+        if (phase_.compare_exchange_strong(expected, Phase::ExitingForRestart))
+            return Expiry::ExitForRestart;
+        return expected == Phase::ExitingForRestart ? Expiry::OtherWatchdogExits
+                                                    : Expiry::StopUnderWay;
+    }
 
 private:
     enum class Phase { Running, Stopping, ExitingForRestart };
-    bool enter(Phase wanted) {
-        Phase expected = Phase::Running;
-        return phase_.compare_exchange_strong(expected, wanted) || expected == wanted;
-    }
     std::atomic<Phase> phase_{Phase::Running};
 };
 

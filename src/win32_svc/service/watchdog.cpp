@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <optional>
 #include <thread>
 
@@ -40,7 +41,50 @@ bool heartbeatExpired(const FILETIME& lastWrite, const FILETIME& now, int second
     return heartbeatExpired(unixSeconds(lastWrite), unixSeconds(now), seconds);
 }
 
-bool watchdogExpired(const char* name, int seconds) {
+namespace {
+
+const std::int64_t fileTimeUnitsPerMs = 10000; // file times count 100 ns
+
+std::int64_t fileTimeValue(const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+}
+
+FILETIME fileTimeOf(std::int64_t value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    return FILETIME{static_cast<DWORD>(bits & 0xffffffffu), static_cast<DWORD>(bits >> 32)};
+}
+
+} // namespace
+
+HeartbeatAge::Reading HeartbeatAge::observe(const FILETIME& lastWrite, const FILETIME& wallNow,
+                                            std::uint64_t tickMs) {
+    const std::int64_t wall = fileTimeValue(wallNow);
+    const std::int64_t offset = wall - static_cast<std::int64_t>(tickMs) * fileTimeUnitsPerMs;
+    const bool clockStepped =
+        polled_ && std::llabs(offset - clockOffset_) > clockStepToleranceMs * fileTimeUnitsPerMs;
+    polled_ = true;
+    clockOffset_ = offset;
+
+    const std::int64_t written = fileTimeValue(lastWrite);
+    if (written == 0) {
+        armed_ = false;
+        return {FILETIME{}, FILETIME{}};
+    }
+    if (!armed_ || written != fileTimeValue(seen_)) {
+        armed_ = true;
+        seen_ = lastWrite;
+        wallAtSight_ = wall;
+        tickAtSight_ = tickMs;
+        // A time ahead of the clock (the clock went back since the write) counts as now.
+        writtenAt_ = clockStepped || written > wall ? wall : written;
+    }
+    const std::int64_t elapsed =
+        static_cast<std::int64_t>(tickMs - tickAtSight_) * fileTimeUnitsPerMs;
+    return {fileTimeOf(writtenAt_), fileTimeOf(wallAtSight_ + elapsed)};
+}
+
+bool watchdogExpired(const char* name, int seconds, HeartbeatAge& age) {
     // Not the C runtime's stat: on Windows it turns file times into local time with today's
     // daylight-saving offset, which around a change of clocks ages a fresh file by an hour.
     FILETIME lastWrite{};
@@ -58,7 +102,8 @@ bool watchdogExpired(const char* name, int seconds) {
     }
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    return heartbeatExpired(lastWrite, now, seconds);
+    const HeartbeatAge::Reading reading = age.observe(lastWrite, now, GetTickCount64());
+    return heartbeatExpired(reading.lastWrite, reading.now, seconds);
 }
 
 void deleteWatchdogFile(const char* name) {
@@ -71,7 +116,8 @@ void watchdogLoop(const std::string& name, int seconds, WatchdogAction action) {
     printf("Started watchdog thread for '%s' %i sec [%p]\n", name.c_str(), seconds,
            reinterpret_cast<void*>(action));
     fflush(stdout);
-    while (!watchdogExpired(name.c_str(), seconds))
+    HeartbeatAge age;
+    while (!watchdogExpired(name.c_str(), seconds, age))
         Sleep(1000);
     printf("Watchdog '%s' has expired.\n", name.c_str());
     fflush(stdout);
@@ -98,15 +144,25 @@ StopOrRestart& serviceEnding() {
 
 void onWatchdogExpired(const char* name) {
     const std::string now = timeText("%Y-%m-%d %H:%M:%S");
-    if (!serviceEnding().beginRestartExit()) {
+    switch (serviceEnding().beginRestartExit()) {
+    case StopOrRestart::Expiry::StopUnderWay:
         printf("[%s] %s watchdog expired while the service stops. Ending the application; the "
                "stop goes on.\n",
                now.c_str(), name);
         fflush(stdout);
         terminateAppProcesses();
         return;
+    case StopOrRestart::Expiry::OtherWatchdogExits:
+        // The other watchdog is ending the process this moment: nothing more to write or do.
+        for (;;)
+            Sleep(INFINITE);
+    case StopOrRestart::Expiry::ExitForRestart:
+        break;
     }
     printf("[%s] %s watchdog expired. Will exit to restart a service.\n", now.c_str(), name);
     terminateAppProcesses();
-    std::exit(watchdogExitCode);
+    fflush(stdout);
+    // Not exit(): its clean-up would run while the service's other threads still use what it
+    // tears down. The log is flushed; the system closes the files.
+    TerminateProcess(GetCurrentProcess(), watchdogExitCode);
 }

@@ -32,9 +32,38 @@ bool heartbeatExpired(const FILETIME& lastWrite, const FILETIME& now, int second
 // Whole seconds since 1970-01-01 00:00 UTC of a UTC file time, rounded down.
 std::int64_t unixSeconds(const FILETIME& time);
 
-// Examines the heartbeat file's last-write time now (logging failures other than "no such
-// file").
-bool watchdogExpired(const char* name, int seconds);
+// How old a heartbeat is, measured so that a step of the wall clock neither fires nor blinds a
+// watchdog. The wall clock is read only when a new last-write time is first seen: the file's age
+// then (none when its time lies ahead) is the starting point, and from there the age grows with
+// the monotonic tick. A time first seen at a poll across which the wall clock stepped (its offset
+// to the tick moved by more than clockStepToleranceMs since the previous poll) counts as written at
+// that moment: a heartbeat that changed since the last poll is at most a poll old anyway.
+class HeartbeatAge {
+public:
+    // One poll: the file's last-write time (0: no file, which disarms), the wall clock (UTC) and the
+    // monotonic tick in milliseconds. Gives the last-write time and the wall-clock time, both as
+    // on a steady clock, for the expiry rule; both 0 when not armed.
+    struct Reading {
+        FILETIME lastWrite;
+        FILETIME now;
+    };
+    Reading observe(const FILETIME& lastWrite, const FILETIME& wallNow, std::uint64_t tickMs);
+
+    static const std::int64_t clockStepToleranceMs = 2000;
+
+private:
+    bool armed_ = false;
+    FILETIME seen_{};                // the last-write time as read from the file
+    std::int64_t writtenAt_ = 0;     // its steady counterpart, in file-time units
+    std::int64_t wallAtSight_ = 0;   // the wall clock when it was first seen
+    std::uint64_t tickAtSight_ = 0;  // the tick then
+    bool polled_ = false;
+    std::int64_t clockOffset_ = 0;   // wall clock minus tick at the previous poll, file-time units
+};
+
+// Reads the heartbeat file's last-write time now (logging failures other than "no such file")
+// and tells whether it has expired, by the age `age` measures.
+bool watchdogExpired(const char* name, int seconds, HeartbeatAge& age);
 
 void deleteWatchdogFile(const char* name);
 void startWatchdog(const char* name, int seconds, WatchdogAction action);
@@ -43,7 +72,8 @@ void watchdogLoop(const std::string& name, int seconds, WatchdogAction action);
 // How a watched program renews its heartbeat: the current time as "%llu", no line end.
 void touchWatchdogFile(const char* name);
 
-// The service's expiry action: log, end the application's processes, exit with code 60; or, when
-// the service is being stopped, log, end the application's processes and return, so the stop
+// The service's expiry action: log, end the application's processes, flush the log and end the
+// process with code 60, once, whichever watchdog comes first (the other waits for the end); or,
+// when the service is being stopped, log, end the application's processes and return, so the stop
 // finishes and recovery does not restart the service.
 void onWatchdogExpired(const char* name);

@@ -53,51 +53,80 @@ TEST(StatusReports, StoppedIsNeverReplaced) {
 
 // The process-wide record as serviceMain and the stop handler drive it (no status handle here, so
 // the hand-over to the SCM fails and is ignored): the first report of the process carries check
-// point 1, the handler's repeat keeps the recorded state, and nothing follows STOPPED.
+// point 1, a pending state always carries a wait hint (a caller that sleeps by it never spins),
+// the handler's repeat keeps the recorded state and hint, and nothing follows STOPPED.
 TEST(StatusReports, ProcessRecordThroughOneRun) {
+    enum class Report { Plain, StopPending, Repeat };
     struct Step {
         const char* what;
-        DWORD state, waitHint; // state 0: the handler's repeat of the recorded state
-        DWORD expectedState, checkPoint, controls;
+        Report report;
+        DWORD state, waitHint; // for a plain report
+        DWORD expectedState, checkPoint, controls, expectedWaitHint;
     } steps[] = {
-        {"start pending", SERVICE_START_PENDING, 3000, SERVICE_START_PENDING, 1, 0},
-        {"running", SERVICE_RUNNING, 0, SERVICE_RUNNING, 0, SERVICE_ACCEPT_STOP},
-        {"stop pending", SERVICE_STOP_PENDING, 0, SERVICE_STOP_PENDING, 2, SERVICE_ACCEPT_STOP},
-        {"repeat", 0, 0, SERVICE_STOP_PENDING, 3, SERVICE_ACCEPT_STOP},
-        {"stopped", SERVICE_STOPPED, 0, SERVICE_STOPPED, 0, SERVICE_ACCEPT_STOP},
-        {"late repeat", 0, 0, SERVICE_STOPPED, 0, SERVICE_ACCEPT_STOP},
+        {"start pending", Report::Plain, SERVICE_START_PENDING, startWaitHintMs,
+         SERVICE_START_PENDING, 1, 0, startWaitHintMs},
+        {"running", Report::Plain, SERVICE_RUNNING, 0, SERVICE_RUNNING, 0, SERVICE_ACCEPT_STOP, 0},
+        {"stop pending", Report::StopPending, 0, 0, SERVICE_STOP_PENDING, 2, SERVICE_ACCEPT_STOP,
+         stopWaitHintMs},
+        {"repeat", Report::Repeat, 0, 0, SERVICE_STOP_PENDING, 3, SERVICE_ACCEPT_STOP,
+         stopWaitHintMs},
+        {"stopped", Report::Plain, SERVICE_STOPPED, 0, SERVICE_STOPPED, 0, SERVICE_ACCEPT_STOP, 0},
+        {"late repeat", Report::Repeat, 0, 0, SERVICE_STOPPED, 0, SERVICE_ACCEPT_STOP, 0},
     };
+    EXPECT_GE(startWaitHintMs, 1000u);
+    EXPECT_GE(stopWaitHintMs, 1000u);
     setStatusHandle(nullptr);
     for (const Step& step : steps) {
-        if (step.state)
+        switch (step.report) {
+        case Report::Plain:
             reportStatus(step.state, 0, step.waitHint);
-        else
+            break;
+        case Report::StopPending:
+            reportStopPending();
+            break;
+        case Report::Repeat:
             reportCurrentStatus();
+            break;
+        }
         const SERVICE_STATUS status = currentStatus();
         EXPECT_EQ(status.dwServiceType, DWORD(SERVICE_WIN32_OWN_PROCESS)) << step.what;
         EXPECT_EQ(status.dwCurrentState, step.expectedState) << step.what;
         EXPECT_EQ(status.dwCheckPoint, step.checkPoint) << step.what;
         EXPECT_EQ(status.dwControlsAccepted, step.controls) << step.what;
-        EXPECT_EQ(status.dwWaitHint, step.waitHint) << step.what;
+        EXPECT_EQ(status.dwWaitHint, step.expectedWaitHint) << step.what;
         EXPECT_EQ(status.dwWin32ExitCode, 0u) << step.what;
         EXPECT_EQ(status.dwServiceSpecificExitCode, 0u) << step.what;
     }
 }
 
-// ---- a stop and a watchdog's exit for a restart: whichever begins first decides
+// A refused start: STOPPED carries the reason's code.
+TEST(StatusReports, RefusedStartStopsWithItsCode) {
+    SERVICE_STATUS status{};
+    DWORD counter = 1;
+    ASSERT_TRUE(applyStatusReport(status, counter, SERVICE_START_PENDING, 0, startWaitHintMs));
+    ASSERT_TRUE(applyStatusReport(status, counter, SERVICE_STOPPED, ERROR_ACCESS_DENIED, 0));
+    EXPECT_EQ(status.dwWin32ExitCode, DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(status.dwCheckPoint, 0u);
+}
+
+// ---- a stop and a watchdog's exit for a restart: whichever begins first decides, and only one
+// watchdog ends the process
+
+using Expiry = StopOrRestart::Expiry;
 
 TEST(StopOrRestart, AStopKeepsTheWatchdogsFromExiting) {
     StopOrRestart ending;
     EXPECT_TRUE(ending.beginStop());
-    EXPECT_FALSE(ending.beginRestartExit()) << "worker";
-    EXPECT_FALSE(ending.beginRestartExit()) << "dispatcher";
+    EXPECT_EQ(ending.beginRestartExit(), Expiry::StopUnderWay) << "worker";
+    EXPECT_EQ(ending.beginRestartExit(), Expiry::StopUnderWay) << "dispatcher";
     EXPECT_TRUE(ending.beginStop()) << "a repeated stop control";
 }
 
-TEST(StopOrRestart, AnExitUnderWayTurnsAStopAway) {
+TEST(StopOrRestart, OnlyTheFirstExpiryExitsAndTurnsAStopAway) {
     StopOrRestart ending;
-    EXPECT_TRUE(ending.beginRestartExit()) << "worker";
-    EXPECT_TRUE(ending.beginRestartExit()) << "dispatcher, at the same moment";
+    EXPECT_EQ(ending.beginRestartExit(), Expiry::ExitForRestart) << "worker";
+    EXPECT_EQ(ending.beginRestartExit(), Expiry::OtherWatchdogExits)
+        << "dispatcher, at the same moment";
     EXPECT_FALSE(ending.beginStop());
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "watchdog.h"
 #include "test_support.h"
@@ -115,9 +116,94 @@ TEST(HeartbeatFileTime, SecondsSince1970) {
     EXPECT_EQ(unixSeconds(utc(1969, 12, 31, 23, 59, 59, 500)), -1);
 }
 
+// ---- the age as the watchdog measures it: the wall clock read when a heartbeat is first seen, the
+// monotonic tick from there. Each row is a sequence of polls; a step of the wall clock between two
+// polls shows as `clock` moving differently from `tick`.
+
+const std::int64_t start = 1700000000; // seconds since 1970 when the watchdog's tick reads 0
+
+FILETIME atUnixSeconds(std::int64_t seconds, int milliseconds = 0) {
+    const std::int64_t value =
+        (seconds * 1000 + milliseconds) * 10000 + 116444736000000000; // since 1601, 100 ns
+    return FILETIME{static_cast<DWORD>(value & 0xffffffff), static_cast<DWORD>(value >> 32)};
+}
+
+struct Poll {
+    std::int64_t written; // the file's last-write time, seconds since 1970; 0: no file
+    std::int64_t clock;   // the wall clock at the poll
+    std::int64_t tick;    // seconds on the monotonic tick
+    bool expired;
+};
+struct AgeCase {
+    const char* name;
+    int timeout;
+    std::vector<Poll> polls;
+};
+void PrintTo(const AgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class HeartbeatAgeTest : public testing::TestWithParam<AgeCase> {};
+TEST_P(HeartbeatAgeTest, ThroughPolls) {
+    HeartbeatAge age;
+    int index = 0;
+    for (const Poll& poll : GetParam().polls) {
+        const FILETIME written = poll.written ? atUnixSeconds(poll.written, 300) : FILETIME{0, 0};
+        const HeartbeatAge::Reading reading =
+            age.observe(written, atUnixSeconds(poll.clock, 500),
+                        static_cast<std::uint64_t>(poll.tick) * 1000 + 500);
+        EXPECT_EQ(heartbeatExpired(reading.lastWrite, reading.now, GetParam().timeout),
+                  poll.expired)
+            << "poll " << index << " (tick " << poll.tick << " s)";
+        ++index;
+    }
+}
+const std::int64_t t = start;
+const AgeCase ageCases[] = {
+    // A steady clock keeps the rule: 120 s after the touch not expired, 121 s expired.
+    {"SteadyWorker120sNotExpired121sExpired",
+     workerTimeoutSeconds,
+     {{0, t, 0, false}, {t + 1, t + 1, 1, false}, {t + 1, t + 121, 121, false},
+      {t + 1, t + 122, 122, true}}},
+    {"SteadyDispatcher150sNotExpired151sExpired",
+     dispatcherTimeoutSeconds,
+     {{t, t, 0, false}, {t, t + 150, 150, false}, {t, t + 151, 151, true}}},
+    {"RenewedHeartbeatStartsAgain",
+     workerTimeoutSeconds,
+     {{t, t, 0, false}, {t + 100, t + 100, 100, false}, {t + 100, t + 220, 220, false},
+      {t + 100, t + 221, 221, true}}},
+    // Stale before the watchdog first looks (an undeletable file, or one back-dated): at once.
+    {"StaleWhenFirstSeen",
+     workerTimeoutSeconds,
+     {{0, t, 0, false}, {t - 200, t + 1, 1, true}}},
+    {"RemovedFileDisarms",
+     workerTimeoutSeconds,
+     {{t, t, 0, false}, {0, t + 200, 200, false}, {t + 300, t + 300, 300, false},
+      {t + 300, t + 420, 420, false}}},
+    // The clock goes back an hour after the touch: the age still grows with the tick.
+    {"ClockBackAfterTheTouchDoesNotBlind",
+     workerTimeoutSeconds,
+     {{t, t, 0, false}, {t, t - 3600 + 60, 60, false}, {t, t - 3600 + 121, 121, true}}},
+    // Forward an hour after the touch: no expiry until the tick says so.
+    {"ClockForwardAfterTheTouchDoesNotFire",
+     workerTimeoutSeconds,
+     {{t, t, 0, false}, {t, t + 3600 + 1, 1, false}, {t, t + 3600 + 120, 120, false},
+      {t, t + 3600 + 121, 121, true}}},
+    // A touch stamped ahead of the clock (the clock went back since): counts from when it is seen.
+    {"StampInTheFutureStillExpires",
+     workerTimeoutSeconds,
+     {{t + 3600, t, 0, false}, {t + 3600, t + 120, 120, false}, {t + 3600, t + 121, 121, true}}},
+    // Forward an hour between the touch and the poll that sees it: the poll notices the step.
+    {"ClockForwardBeforeTheTouchIsSeenDoesNotFire",
+     workerTimeoutSeconds,
+     {{0, t, 0, false}, {t + 1, t + 3600 + 1, 1, false}, {t + 1, t + 3600 + 120, 120, false},
+      {t + 1, t + 3600 + 122, 122, true}}},
+};
+INSTANTIATE_TEST_SUITE_P(Clocks, HeartbeatAgeTest, testing::ValuesIn(ageCases), caseName);
+
 TEST_F(DirectoryTest, HeartbeatFileByItsModificationTime) {
     EXPECT_EQ(heartbeatFileName(wd_worker_name), "watchdog_worker.txt");
-    EXPECT_FALSE(watchdogExpired(wd_worker_name, workerTimeoutSeconds))
+    HeartbeatAge age;
+    EXPECT_FALSE(watchdogExpired(wd_worker_name, workerTimeoutSeconds, age))
         << "missing file never expires";
 
     touchWatchdogFile(wd_worker_name); // the writer's form: decimal seconds, no line end
@@ -128,15 +214,15 @@ TEST_F(DirectoryTest, HeartbeatFileByItsModificationTime) {
     EXPECT_EQ(fscanf(file, "%llu%c", &written, &rest), 1);
     fclose(file);
     EXPECT_LE(static_cast<std::time_t>(written), std::time(nullptr));
-    EXPECT_FALSE(watchdogExpired(wd_worker_name, workerTimeoutSeconds));
+    EXPECT_FALSE(watchdogExpired(wd_worker_name, workerTimeoutSeconds, age));
 
     // Only the modification time counts: an empty file touched long ago has expired.
     fclose(fopen("watchdog_worker.txt", "w"));
     _utimbuf old{};
     old.actime = old.modtime = std::time(nullptr) - 200;
     ASSERT_EQ(_utime("watchdog_worker.txt", &old), 0);
-    EXPECT_TRUE(watchdogExpired(wd_worker_name, workerTimeoutSeconds));
-    EXPECT_FALSE(watchdogExpired(wd_worker_name, 300));
+    EXPECT_TRUE(watchdogExpired(wd_worker_name, workerTimeoutSeconds, age));
+    EXPECT_FALSE(watchdogExpired(wd_worker_name, 300, age));
 
     testing::internal::CaptureStdout();
     deleteWatchdogFile(wd_worker_name);
