@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,11 +106,18 @@ bool isFormWidget(QWidget* widget, QWidget* page) {
     return true;
 }
 
-// The face a font resolves to and its size, for messages: "Tahoma 8.25 pt (11 px)".
+// The face a font is drawn with: the family of the font file the platform picked for it, which is
+// not the name QFontInfo gives where the platform substitutes one face for another (Windows draws
+// "MS Shell Dlg 2" with Tahoma).
+QString drawnFace(const QFont& font) {
+    return QRawFont::fromFont(font).familyName();
+}
+
+// A font as messages name it: "Tahoma 8.25 pt (11 px)".
 QString faceText(const QFont& font) {
     const QFontInfo info(font);
     return QStringLiteral("%1 %2 pt (%3 px)")
-        .arg(info.family())
+        .arg(drawnFace(font))
         .arg(info.pointSizeF())
         .arg(info.pixelSize());
 }
@@ -234,11 +242,11 @@ void TestWindow::drawsWithTheSessionsFaces() {
 
     makeWindow();
     const QFont uiFont = window->font();
-    QVERIFY2(QFontInfo(uiFont).family() == uiFace,
-             qPrintable(QStringLiteral("The window draws with %1, not %2")
-                            .arg(faceText(uiFont), uiFace)));
+    QVERIFY2(drawnFace(uiFont) == uiFace,
+             qPrintable(
+                 QStringLiteral("The window draws with %1, not %2").arg(faceText(uiFont), uiFace)));
     const QFont fixedFont = child(window.get(), "teInfo")->font();
-    QVERIFY2(QFontInfo(fixedFont).family() == fixedFace && QFontInfo(fixedFont).fixedPitch(),
+    QVERIFY2(drawnFace(fixedFont) == fixedFace && QFontInfo(fixedFont).fixedPitch(),
              qPrintable(QStringLiteral("The fixed-pitch fields draw with %1 (fixed pitch: %2), "
                                        "not with the fixed-pitch %3")
                             .arg(faceText(fixedFont))
