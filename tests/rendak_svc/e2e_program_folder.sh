@@ -58,7 +58,7 @@ mv "$SCRIPT" "$PROGRAM_DIR/script.keep"
 
 note "the bridge script has a second name"
 ln "$PROGRAM_DIR/script.keep" "$SCRIPT"
-refused_start 5 "$(refusal "Bridge script $SCRIPT_WIN" "it has more than one name (hard link)")"
+refused_start 5 "$(refusal "Bridge script $SCRIPT_WIN" "it is a file with more than one name (a hard link)")"
 rm "$SCRIPT"
 
 note "the bridge script is a folder"

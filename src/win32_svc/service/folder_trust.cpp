@@ -133,6 +133,8 @@ std::wstring folderFaultText(FolderFault fault) {
         return L"it is a junction or a symbolic link";
     case FolderFault::NotAFolder:
         return L"it is not a folder";
+    case FolderFault::NotAFile:
+        return L"it is not a file";
     case FolderFault::ForeignOwner:
         return L"it is owned by an account other than SYSTEM, the Administrators and the "
                L"service's own";

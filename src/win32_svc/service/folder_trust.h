@@ -26,11 +26,13 @@ private:
 std::vector<BYTE> wellKnownSid(WELL_KNOWN_SID_TYPE type);
 std::vector<BYTE> sidFromText(const wchar_t* text);
 
-// What makes a folder, an entry of one or a log file untrustworthy.
+// What makes a folder, an entry of one, a log file, the program folder or the bridge script
+// untrustworthy.
 enum class FolderFault {
     None,
     ReparsePoint,     // a junction or symbolic link: writes would land wherever it points
     NotAFolder,       // e.g. a file named like the folder
+    NotAFile,         // e.g. a folder named like the bridge script
     ForeignOwner,     // its owner could change its access at any time
     WritableByOthers, // someone else may create, replace or delete what is in it
     MoreThanOneLink,  // a file with another name elsewhere, where someone else may reach it

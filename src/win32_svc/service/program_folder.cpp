@@ -4,51 +4,16 @@
 
 #include "bridge.h"
 
-ProgramFault judgeProgramObject(ProgramObject kind, DWORD attributes, DWORD links,
-                                PSECURITY_DESCRIPTOR descriptor, const TrustedAccounts& trusted) {
+FolderFault judgeProgramObject(ProgramObject kind, DWORD attributes, DWORD links,
+                               PSECURITY_DESCRIPTOR descriptor, const TrustedAccounts& trusted) {
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return ProgramFault::ReparsePoint;
+        return FolderFault::ReparsePoint;
     const bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (kind == ProgramObject::Folder && !isFolder)
-        return ProgramFault::NotAFolder;
-    if (kind == ProgramObject::Script) {
-        if (isFolder)
-            return ProgramFault::NotAFile;
-        // Another name of the same file may lie where its owner can write; and the last link
-        // keeps the file after this one is gone.
-        if (links != 1)
-            return ProgramFault::SeveralLinks;
-    }
-    PSID owner = nullptr;
-    BOOL defaulted = FALSE;
-    if (!GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) || !owner ||
-        !trusted.contains(owner))
-        return ProgramFault::ForeignOwner;
-    if (othersMayWrite(descriptor, trusted))
-        return ProgramFault::WritableByOthers;
-    return ProgramFault::None;
-}
-
-std::wstring programFaultText(ProgramFault fault) {
-    switch (fault) {
-    case ProgramFault::None:
-        return L"it is sound";
-    case ProgramFault::ReparsePoint:
-        return L"it is a junction or a symbolic link";
-    case ProgramFault::NotAFolder:
-        return L"it is not a folder";
-    case ProgramFault::NotAFile:
-        return L"it is not a file";
-    case ProgramFault::SeveralLinks:
-        return L"it has more than one name (hard link)";
-    case ProgramFault::ForeignOwner:
-        return L"it is owned by an account other than SYSTEM, the Administrators and the "
-               L"service's own";
-    case ProgramFault::WritableByOthers:
-        return L"accounts other than SYSTEM, the Administrators and the service's own may "
-               L"change it";
-    }
-    return L"?";
+        return FolderFault::NotAFolder;
+    if (kind == ProgramObject::Script && isFolder)
+        return FolderFault::NotAFile;
+    return judgeEntry(attributes, links, descriptor, trusted);
 }
 
 namespace {
@@ -57,9 +22,9 @@ namespace {
 // listing it), without which the handle takes no part in sharing; delete is never shared, so the
 // object cannot be renamed or removed while the handle is open.
 UniqueFileHandle openObject(const std::wstring& path, DWORD access, DWORD share) {
-    return UniqueFileHandle(CreateFileW(
-        path.c_str(), access, share, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return UniqueFileHandle(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
 }
 
 std::wstring withError(const wchar_t* text, DWORD error) {
@@ -85,19 +50,18 @@ Judgement judgeOpenObject(HANDLE object, const std::wstring& path, ProgramObject
     if (byPath != INVALID_FILE_ATTRIBUTES)
         attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
     PSECURITY_DESCRIPTOR raw = nullptr;
-    const DWORD error =
-        GetSecurityInfo(object, SE_FILE_OBJECT,
-                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                        nullptr, nullptr, &raw);
+    const DWORD error = GetSecurityInfo(object, SE_FILE_OBJECT,
+                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                        nullptr, nullptr, nullptr, nullptr, &raw);
     if (error != ERROR_SUCCESS)
         return {withError(L"its owner and access cannot be read", error), error};
     const UniqueLocalMemory descriptor(raw);
-    const ProgramFault fault =
+    const FolderFault fault =
         judgeProgramObject(kind, attributes, information.nNumberOfLinks, raw, trusted);
-    if (fault == ProgramFault::None)
+    if (fault == FolderFault::None)
         return {};
-    return {programFaultText(fault),
-            fault == ProgramFault::NotAFolder ? DWORD(ERROR_DIRECTORY) : DWORD(ERROR_ACCESS_DENIED)};
+    return {folderFaultText(fault),
+            fault == FolderFault::NotAFolder ? DWORD(ERROR_DIRECTORY) : DWORD(ERROR_ACCESS_DENIED)};
 }
 
 void refuse(CheckedBridge& bridge, const wchar_t* what, const std::wstring& path,
@@ -116,10 +80,9 @@ CheckedBridge checkBridge(const std::wstring& directory, const TrustedAccounts& 
     bridge.directory = directory;
     bridge.scriptPath = directory + (directory.back() == L'\\' ? L"" : L"\\") + bridgeScriptName;
 
-    bridge.folder = openObject(directory,
-                               FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES |
-                                   READ_CONTROL,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE);
+    bridge.folder = openObject(
+        directory, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL,
+        FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!bridge.folder) {
         const DWORD error = GetLastError();
         refuse(bridge, L"Program folder", directory,

@@ -11,36 +11,25 @@
 #include "folder_trust.h"
 #include "win32_handles.h"
 
-enum class ProgramFault {
-    None,
-    ReparsePoint,     // a junction or symbolic link: what runs would be wherever it points
-    NotAFolder,       // the program folder is a file
-    NotAFile,         // the script is a folder
-    SeveralLinks,     // the file has another name, perhaps in a folder someone else controls
-    ForeignOwner,     // its owner could change its access at any time
-    WritableByOthers, // someone else may change, replace or delete it
-};
-
 enum class ProgramObject { Folder, Script };
 
 // The decision, from the object's own attributes (not those of what a link points to), its number
-// of hard links (looked at for the script only) and its security descriptor.
-ProgramFault judgeProgramObject(ProgramObject kind, DWORD attributes, DWORD links,
-                                PSECURITY_DESCRIPTOR descriptor, const TrustedAccounts& trusted);
-
-// What an error event says about the fault: "it is a junction or a symbolic link".
-std::wstring programFaultText(ProgramFault fault);
+// of hard links (looked at for the script only) and its security descriptor: the folder must be a
+// folder, the script a file, and either must pass as an entry of the data folder does
+// (judgeEntry). folderFaultText says what a fault means.
+FolderFault judgeProgramObject(ProgramObject kind, DWORD attributes, DWORD links,
+                               PSECURITY_DESCRIPTOR descriptor, const TrustedAccounts& trusted);
 
 // The program folder and the script, each held open from its check until the script has been
 // started: the folder cannot be renamed or deleted, the script cannot be written, renamed or
 // deleted, so the script that was judged is the one cmd.exe runs.
 struct CheckedBridge {
     std::wstring directory;
-    std::wstring scriptPath;  // <directory>\Rendak-from-svc.bat
+    std::wstring scriptPath; // <directory>\Rendak-from-svc.bat
     UniqueFileHandle folder;
     UniqueFileHandle script;
-    std::wstring refusal;     // the error event's text when the service must not start
-    DWORD error = 0;          // the code the service then stops with
+    std::wstring refusal; // the error event's text when the service must not start
+    DWORD error = 0;      // the code the service then stops with
     bool usable() const { return refusal.empty(); }
 };
 

@@ -44,7 +44,7 @@ struct ProgramCase {
     DWORD attributes;
     DWORD links;
     const wchar_t* sddl;
-    ProgramFault fault;
+    FolderFault fault;
 };
 void PrintTo(const ProgramCase& c, std::ostream* os) {
     *os << c.name;
@@ -64,14 +64,15 @@ TEST_P(JudgeProgramObjectTest, Decides) {
 #define INSTALLED L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"
 #define OTHER_USER L"S-1-5-21-1-2-3-1001"
 using K = ProgramObject;
-using F = ProgramFault;
+using F = FolderFault;
 const ProgramCase programCases[] = {
     {"FolderOwnedByAdministrators", K::Folder, folder, 1, L"O:BA" INSTALLED, F::None},
     {"FolderOwnedBySystem", K::Folder, folder, 1, L"O:SY" INSTALLED, F::None},
-    {"FolderOwnedByTheServiceAccount", K::Folder, folder, 1, L"O:" L"S-1-5-21-1-2-3-1000" INSTALLED,
+    {"FolderOwnedByTheServiceAccount", K::Folder, folder, 1,
+     L"O:"
+     L"S-1-5-21-1-2-3-1000" INSTALLED,
      F::None},
-    {"FolderOwnedByAnotherUser", K::Folder, folder, 1, L"O:" OTHER_USER INSTALLED,
-     F::ForeignOwner},
+    {"FolderOwnedByAnotherUser", K::Folder, folder, 1, L"O:" OTHER_USER INSTALLED, F::ForeignOwner},
     {"FolderWithoutOwner", K::Folder, folder, 1, INSTALLED, F::ForeignOwner},
     {"FolderUsersMayAddFiles", K::Folder, folder, 1, L"O:BAD:(A;OICI;FA;;;SY)(A;CI;0x116;;;BU)",
      F::WritableByOthers},
@@ -97,18 +98,18 @@ const ProgramCase programCases[] = {
     {"ScriptWithoutDacl", K::Script, file, 1, L"O:BA", F::WritableByOthers},
     {"ScriptIsASymbolicLink", K::Script, fileLink, 1, L"O:BA" INSTALLED, F::ReparsePoint},
     {"ScriptIsAFolder", K::Script, folder, 1, L"O:BA" INSTALLED, F::NotAFile},
-    {"ScriptHasASecondName", K::Script, file, 2, L"O:BA" INSTALLED, F::SeveralLinks},
-    {"ScriptLinkCountUnknown", K::Script, file, 0, L"O:BA" INSTALLED, F::SeveralLinks},
+    {"ScriptHasASecondName", K::Script, file, 2, L"O:BA" INSTALLED, F::MoreThanOneLink},
+    {"ScriptLinkCountUnknown", K::Script, file, 0, L"O:BA" INSTALLED, F::MoreThanOneLink},
 };
 INSTANTIATE_TEST_SUITE_P(Objects, JudgeProgramObjectTest, testing::ValuesIn(programCases),
                          caseName);
 
 TEST(JudgeProgramObject, EveryFaultHasItsText) {
-    EXPECT_EQ(programFaultText(ProgramFault::ReparsePoint), L"it is a junction or a symbolic link");
-    EXPECT_EQ(programFaultText(ProgramFault::SeveralLinks), L"it has more than one name (hard link)");
-    for (ProgramFault fault : {ProgramFault::NotAFolder, ProgramFault::NotAFile,
-                               ProgramFault::ForeignOwner, ProgramFault::WritableByOthers})
-        EXPECT_NE(programFaultText(fault), L"?") << static_cast<int>(fault);
+    EXPECT_EQ(folderFaultText(FolderFault::ReparsePoint), L"it is a junction or a symbolic link");
+    EXPECT_EQ(folderFaultText(FolderFault::NotAFile), L"it is not a file");
+    for (FolderFault fault : {FolderFault::NotAFolder, FolderFault::MoreThanOneLink,
+                              FolderFault::ForeignOwner, FolderFault::WritableByOthers})
+        EXPECT_NE(folderFaultText(fault), L"?") << static_cast<int>(fault);
 }
 
 // ---- on the file system: the folder and the script stay as judged while they are held. Wine
