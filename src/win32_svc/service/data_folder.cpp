@@ -2,7 +2,6 @@
 
 #include <aclapi.h>
 #include <sddl.h>
-#include <shlobj.h>
 
 #include <cwchar>
 
@@ -392,12 +391,4 @@ CurrentDirectoryCheck currentDirectoryIs(HANDLE folder) {
     if (!GetFileInformationByHandle(current.get(), &information))
         return {false, GetLastError()};
     return {sameFileObject(held, information), ERROR_SUCCESS};
-}
-
-std::optional<std::wstring> commonApplicationDataFolder() {
-    wchar_t folder[MAX_PATH];
-    if (FAILED(
-            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-        return std::nullopt;
-    return std::wstring(folder);
 }

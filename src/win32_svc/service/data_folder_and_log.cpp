@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common_app_data.h"
 #include "data_folder.h"
 #include "folder_trust.h"
 #include "service_log.h"
