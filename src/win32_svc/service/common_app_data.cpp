@@ -8,7 +8,8 @@
 
 namespace {
 
-const wchar_t* const profileListKey = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+const wchar_t* const profileListKey =
+    L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
 bool isLetter(wchar_t c) {
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
@@ -77,7 +78,8 @@ std::optional<std::wstring> profileListProgramData() {
 
 std::optional<std::wstring> shellCommonAppData() {
     // From the system folder only: never a shell32.dll in the current folder or on the path.
-    const LoadedLibrary shell(LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    const LoadedLibrary shell(
+        LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     if (!shell.get())
         return std::nullopt;
     using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
