@@ -249,15 +249,12 @@ UntrustedEntry findUntrustedEntry(const std::wstring& folder, const TrustedAccou
         if (!entry)
             return {found.cFileName, FolderFault::None, GetLastError()};
         // The entry's own attributes (opened without following a link) and its links from one
-        // query; a link shown only by its path or by the listing counts as well.
+        // query; a link that the file system shows only in the listing counts as well.
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(entry.get(), &information))
             return {found.cFileName, FolderFault::None, GetLastError()};
-        DWORD attributes = information.dwFileAttributes;
-        const DWORD byPath = GetFileAttributesW(path.c_str());
-        if (byPath != INVALID_FILE_ATTRIBUTES)
-            attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
-        attributes |= found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        const DWORD attributes =
+            information.dwFileAttributes | (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
         DWORD error = ERROR_SUCCESS;
         UniqueLocalMemory security = readSecurity(entry.get(), error);
         if (!security)
