@@ -117,4 +117,7 @@ EOF
 note "all levels sound again: the service starts"
 status=$(start_service)
 assert_contains "$status" "STATE=RUNNING" "status once the folders are sound"
+# The clean-up ends the application: the script must have started it by then, or it would start it
+# afterwards and outlive this test into the next.
+wait_process Rendak.exe
 echo "data folder tests passed"

@@ -86,7 +86,16 @@ void WINAPI controlHandler(DWORD control) {
 // start runs nothing, so the SCM shows a failed start rather than a crash, and recovery does not
 // restart the service into the same refusal.
 DWORD runService() {
-    LogSetup setup = setUpDataFolderAndLog(); // holds the data folder's levels open
+    // SYSTEM, the Administrators and the service's own account: the only owners and writers the
+    // data folder, the log, the program folder and the script may have.
+    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
+    if (!trusted) {
+        const DWORD error = GetLastError();
+        reportErrorText(L"The service's own account cannot be read (error " +
+                        std::to_wstring(error) + L"). The service does not start.");
+        return error;
+    }
+    LogSetup setup = setUpDataFolderAndLog(*trusted); // holds the data folder's levels open
     if (setup.outcome == LogSetup::Outcome::NoDataFolder) {
         reportErrorText(L"The common application data folder is unknown. The service does not "
                         L"start.");
@@ -97,12 +106,6 @@ DWORD runService() {
         return setup.error;
     }
 
-    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
-    if (!trusted) {
-        const DWORD error = GetLastError();
-        reportErrorEvent("GetTokenInformation", error);
-        return error;
-    }
     BridgeCheck bridge = checkBridgeBesideProgram(*trusted);
     if (bridge.outcome == BridgeCheck::Outcome::Refused) {
         reportErrorText(bridge.eventText);

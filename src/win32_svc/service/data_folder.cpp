@@ -2,7 +2,6 @@
 
 #include <aclapi.h>
 #include <sddl.h>
-#include <shlobj.h>
 
 #include <cwchar>
 
@@ -249,13 +248,13 @@ UntrustedEntry findUntrustedEntry(const std::wstring& folder, const TrustedAccou
             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!entry)
             return {found.cFileName, FolderFault::None, GetLastError()};
+        // The entry's own attributes (opened without following a link) and its links from one
+        // query; a link that the file system shows only in the listing counts as well.
         BY_HANDLE_FILE_INFORMATION information{};
         if (!GetFileInformationByHandle(entry.get(), &information))
             return {found.cFileName, FolderFault::None, GetLastError()};
-        DWORD attributes = 0;
-        if (!objectAttributes(entry.get(), path, attributes))
-            return {found.cFileName, FolderFault::None, GetLastError()};
-        attributes |= found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        const DWORD attributes =
+            information.dwFileAttributes | (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
         DWORD error = ERROR_SUCCESS;
         UniqueLocalMemory security = readSecurity(entry.get(), error);
         if (!security)
@@ -392,12 +391,4 @@ CurrentDirectoryCheck currentDirectoryIs(HANDLE folder) {
     if (!GetFileInformationByHandle(current.get(), &information))
         return {false, GetLastError()};
     return {sameFileObject(held, information), ERROR_SUCCESS};
-}
-
-std::optional<std::wstring> commonApplicationDataFolder() {
-    wchar_t folder[MAX_PATH];
-    if (FAILED(
-            SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-        return std::nullopt;
-    return std::wstring(folder);
 }

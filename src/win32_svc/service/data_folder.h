@@ -124,6 +124,3 @@ struct CurrentDirectoryCheck {
     DWORD error = 0; // set when it cannot be found out
 };
 CurrentDirectoryCheck currentDirectoryIs(HANDLE folder);
-
-// The machine's common application data folder (its current value); nullopt when unknown.
-std::optional<std::wstring> commonApplicationDataFolder();

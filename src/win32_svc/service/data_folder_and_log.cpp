@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "common_app_data.h"
 #include "data_folder.h"
 #include "folder_trust.h"
 #include "service_log.h"
@@ -19,20 +20,13 @@ LogSetup refusedStart(std::wstring eventText, DWORD error) {
 
 } // namespace
 
-LogSetup setUpDataFolderAndLog() {
+LogSetup setUpDataFolderAndLog(const TrustedAccounts& trusted) {
     const std::optional<std::wstring> base = commonApplicationDataFolder();
     if (!base)
         return {LogSetup::Outcome::NoDataFolder, std::wstring(), 0, {}};
     // The bridge script runs as LocalSystem with the data folder as its current directory, and the
     // log and heartbeat files live there: a folder someone else controls is never used.
-    const std::optional<TrustedAccounts> trusted = TrustedAccounts::forThisProcess();
-    if (!trusted) {
-        const DWORD error = GetLastError();
-        return refusedStart(L"The service's own account cannot be read (error " +
-                                std::to_wstring(error) + L"). The service does not start.",
-                            error);
-    }
-    DataFolderSetup folder = prepareDataFolder(*base, *trusted);
+    DataFolderSetup folder = prepareDataFolder(*base, trusted);
     if (!folder.usable())
         return refusedStart(folder.refusal, folder.error);
     if (!SetCurrentDirectoryW(folder.path.c_str())) {
@@ -53,7 +47,7 @@ LogSetup setUpDataFolderAndLog() {
 
     const std::wstring logName =
         utf8ToWide(logFileName(timeText("%Y-%m-%d_%H-%M-%S"), processRole)).value_or(L"");
-    LogFile log = openLogFile(logName, *trusted);
+    LogFile log = openLogFile(logName, trusted);
     if (log.outcome == LogFile::Outcome::Refused)
         reportErrorText(L"Log file " + logName + L" in " + folder.path + L" refused: " +
                         log.reason + L". The service runs without a log.");

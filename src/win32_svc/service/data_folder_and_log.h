@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_trust.h"
 #include "win32_handles.h"
 
 struct LogSetup {
@@ -24,5 +25,6 @@ struct LogSetup {
 
 // Prepares <common application data>\Corvane\Rendak\1.0 and its "log" folder (see data_folder.h),
 // makes the data folder current, makes sure the current directory is that very folder, and sends
-// standard output to a new log file, in which it notes the folders it had to move aside.
-LogSetup setUpDataFolderAndLog();
+// standard output to a new log file, in which it notes the folders it had to move aside. `trusted`:
+// the accounts that may own and change the folders and the log (the service's, read once a start).
+LogSetup setUpDataFolderAndLog(const TrustedAccounts& trusted);
