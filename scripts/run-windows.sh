@@ -78,16 +78,17 @@ eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 echo "tillo_t's window: ${WIDTH}x${HEIGHT} at $X,$Y"
 
 # click <x> <y> <what>: a click at a point of the window, counted from its top left corner. The
-# points are those of the window's first size under Wine; the side panel holding "Включено" keeps
-# to the right edge, the query button to the right edge of the page.
+# points are those of the window's first size under Wine with the prefix's fonts (Tahoma, 96 dpi);
+# the side panel holding "Включено" keeps to the right edge, the query button to the right edge of
+# the page.
 click() {
     xdotool mousemove $((X + $1)) $((Y + $2)) click 1
     echo "clicked $3"
     sleep 2
 }
-click $((WIDTH - 150)) 83 '"Включено"'
+click $((WIDTH - 110)) 79 '"Включено"'
 click 82 34 '"Информация о ККТ"'
-click $((WIDTH - 223)) 274 '"Прочитать" (general information and status)'
+click $((WIDTH - 205)) 263 '"Прочитать" (general information and status)'
 
 mkdir -p "$(dirname "$shot")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
