@@ -348,28 +348,12 @@ INSTANTIATE_TEST_SUITE_P(Failures, ReplaceFolderFailureTest, testing::ValuesIn(r
 
 class SecureFolderTest : public ScratchFolderTest {
 protected:
-    std::wstring path(const wchar_t* name) const { return root_ + L"\\" + name; }
     // The DACL is set after the folder is made: Wine would narrow it by the process's umask.
     void makeFolder(const wchar_t* name, const wchar_t* sddl) {
         FolderSecurity security(sddl);
         ASSERT_TRUE(CreateDirectoryW(path(name).c_str(), nullptr));
         ASSERT_TRUE(
             SetFileSecurityW(path(name).c_str(), DACL_SECURITY_INFORMATION, security.descriptor()));
-    }
-    void makeFile(const wchar_t* name, const char* content) {
-        FILE* stream = _wfopen(path(name).c_str(), L"wb");
-        ASSERT_NE(stream, nullptr);
-        fputs(content, stream);
-        fclose(stream);
-    }
-    std::string fileText(const wchar_t* name) const {
-        FILE* stream = _wfopen(path(name).c_str(), L"rb");
-        if (!stream)
-            return "(missing)";
-        char text[64] = {};
-        const size_t length = fread(text, 1, sizeof text - 1, stream);
-        fclose(stream);
-        return std::string(text, length);
     }
     FolderCheck check(const wchar_t* name, EntryCheck entries = {true, nullptr}) {
         return secureFolder(path(name), fresh_, trusted_, entries, stamp_, fileSystemSteps(fresh_));

@@ -87,21 +87,6 @@ TEST(LogFile, RedirectionAppends) {
 
 class OpenLogFileTest : public ScratchFolderTest {
 protected:
-    void makeFile(const wchar_t* name, const char* content) {
-        FILE* file = _wfopen(name, L"wb");
-        ASSERT_NE(file, nullptr);
-        fputs(content, file);
-        fclose(file);
-    }
-    std::string fileText(const wchar_t* name) {
-        FILE* file = _wfopen(name, L"rb");
-        if (!file)
-            return "(missing)";
-        char text[100] = {};
-        const size_t length = fread(text, 1, sizeof text - 1, file);
-        fclose(file);
-        return std::string(text, length);
-    }
     void write(HANDLE log, const char* text) {
         DWORD written = 0;
         ASSERT_TRUE(WriteFile(log, text, static_cast<DWORD>(strlen(text)), &written, nullptr));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 // Names the rows of a parameterised table by their `name` field.
@@ -33,6 +34,25 @@ protected:
         std::wstring command = L"cmd.exe /c rmdir /s /q \"" + root_ + L"\"";
         _wsystem(command.c_str());
     }
+    // `name` is relative to the scratch folder.
+    std::wstring path(const wchar_t* name) const { return root_ + L"\\" + name; }
+    void makeFile(const wchar_t* name, const char* content) {
+        FILE* stream = _wfopen(path(name).c_str(), L"wb");
+        ASSERT_NE(stream, nullptr);
+        fputs(content, stream);
+        fclose(stream);
+    }
+    // The first bytes of a file, or "(missing)".
+    std::string fileText(const wchar_t* name) const {
+        FILE* stream = _wfopen(path(name).c_str(), L"rb");
+        if (!stream)
+            return "(missing)";
+        char text[100] = {};
+        const size_t length = fread(text, 1, sizeof text - 1, stream);
+        fclose(stream);
+        return std::string(text, length);
+    }
+
     std::wstring root_;
     wchar_t saved_[MAX_PATH]{};
 };
