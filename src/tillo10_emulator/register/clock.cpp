@@ -2,25 +2,34 @@
 
 #include <QDateTime>
 
-#include <atomic>
-#include <limits>
-
 namespace tillo10 {
 
 namespace {
 
-// The computer's local wall-clock time, its fields read as if they were UTC. The local time
-// zone's offset is looked up at most once a minute: each lookup reads the zone file again, which
-// would cost a general-status query a third of its time.
+// Seconds to whole minutes, rounding down for times before 1970 too.
+qint64 minuteOf(qint64 seconds) {
+    return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
+}
+
+// The computer's local wall-clock time, its fields read as if they were UTC. Looking the zone's
+// offset up reads the zone file again, which would cost a general-status query a third of its
+// time, so each thread keeps it for the minute it was looked up in: zones change their offset
+// only at whole minutes, so the kept one is never stale.
 qint64 localWallClockSeconds() {
-    static std::atomic<qint64> offsetCheckedAt{std::numeric_limits<qint64>::min()};
-    static std::atomic<int> offset{0};
+    struct Lookup {
+        bool done = false;
+        qint64 minute = 0;
+        int offset = 0;
+    };
+    thread_local Lookup last;
     const qint64 utc = QDateTime::currentSecsSinceEpoch();
-    if (utc - offsetCheckedAt.load() >= 60 || utc < offsetCheckedAt.load()) {
-        offset = QDateTime::currentDateTime().offsetFromUtc();
-        offsetCheckedAt = utc;
+    const qint64 minute = minuteOf(utc);
+    if (!last.done || last.minute != minute) {
+        last.offset = QDateTime::fromSecsSinceEpoch(utc, Qt::LocalTime).offsetFromUtc();
+        last.minute = minute;
+        last.done = true;
     }
-    return utc + offset.load();
+    return utc + last.offset;
 }
 
 } // namespace
