@@ -417,6 +417,25 @@ void TestConnection::badStateFileFailsOpenAndIsKept_data() {
         << QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 1, "
                       "\"register\": {\"documentNumber\": 1.5}}")
         << "неверное значение «documentNumber»";
+    const auto withCounter = [](const char* counter) {
+        return QByteArray("{\"format\": \"tillo10-register-state\", \"version\": 1, "
+                          "\"register\": {\"details\": {\"counters\": {") +
+               counter + "}}}}";
+    };
+    QTest::newRow("sum counter far too large")
+        << withCounter("\"cash\": 1e300")
+        << "неверное значение «cash»: сумма 1e+300 вне допустимых пределов";
+    QTest::newRow("count counter not whole")
+        << withCounter("\"cashInCount/1\": 2.5")
+        << "неверное значение «cashInCount/1»: количество 2.5 должно быть целым от 0 до";
+    QTest::newRow("count counter negative")
+        << withCounter("\"cancellationCount\": -1")
+        << "неверное значение «cancellationCount»: количество -1 должно быть целым";
+    QTest::newRow("counter of no known kind")
+        << withCounter("\"bonus\": 1") << "неверное значение «bonus»: неизвестный счетчик";
+    QTest::newRow("counter that is no number")
+        << withCounter("\"revenue\": \"1.10\"")
+        << "неверное значение «revenue»: счетчик должен быть числом";
 }
 
 void TestConnection::badStateFileFailsOpenAndIsKept() {

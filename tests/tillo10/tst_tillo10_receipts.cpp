@@ -67,6 +67,10 @@ private slots:
     void paymentsGiveRemainderAndChange();
     void taxesOfPositions_data();
     void taxesOfPositions();
+    void moneyIsExactAndRoundsHalfUp_data();
+    void moneyIsExactAndRoundsHalfUp();
+    void positionAboveTheMaximumIsRefusedBeforeItsTax();
+    void countersAddUpExactly();
     void cashierIsOnTheNextDocuments();
     void documentWaitsForPaper();
 
@@ -476,6 +480,99 @@ void TestReceipts::taxesOfPositions() {
         QVERIFY(runAll(d.handle, {simple("receipt_tax", {{65569, rate}, {65570, 0.01}})}));
         QCOMPARE(queried(d.handle, 24, 65613, {{65569, rate}}), QStringLiteral("0.01"));
     }
+}
+
+// A position's sum is price × quantity as decimals, rounded half up to the kopeck; its tax is
+// rounded half up from the exact fraction of that sum (or of the unit price, then × quantity).
+void TestReceipts::moneyIsExactAndRoundsHalfUp_data() {
+    QTest::addColumn<Call>("position");
+    QTest::addColumn<QString>("sum"); // of the receipt (65600)
+    QTest::addColumn<QString>("tax"); // of the receipt at the position's rate (query 24)
+    const auto at = [](double price, double quantity, int rate = 1, QList<Arg> more = {}) {
+        return position(QStringLiteral("x"), price, quantity, rate, more);
+    };
+    QTest::newRow("0.10 × 1.45 = 0.145") << at(0.1, 1.45, 6) << "0.15"
+                                         << "0";
+    QTest::newRow("0.41 × 2.5 = 1.025") << at(0.41, 2.5, 6) << "1.03"
+                                        << "0";
+    QTest::newRow("0.09 × 2.5 = 0.225") << at(0.09, 2.5, 6) << "0.23"
+                                        << "0";
+    QTest::newRow("1.29 × 0.015 = 0.01935") << at(1.29, 0.015, 6) << "0.02"
+                                            << "0";
+    QTest::newRow("0.10 × 1.444444 = 0.1444444") << at(0.1, 1.444444, 6) << "0.14"
+                                                 << "0";
+    QTest::newRow("99999.99 × 0.000001 = 0.09999999") << at(99999.99, 0.000001, 6) << "0.1"
+                                                      << "0";
+    QTest::newRow("a price of three decimals: 1.005 is 1.01") << at(1.005, 1, 6) << "1.01"
+                                                              << "0";
+    QTest::newRow("20/120 of 0.03 = 0.005") << at(0.03, 1, 1) << "0.03"
+                                            << "0.01";
+    QTest::newRow("20/120 of 0.09 = 0.015") << at(0.09, 1, 3) << "0.09"
+                                            << "0.02";
+    QTest::newRow("20/120 of 0.02 = 0.0033") << at(0.02, 1, 1) << "0.02"
+                                             << "0";
+    QTest::newRow("20/120 of 0.145 rounded first: of 0.15") << at(0.1, 1.45, 1) << "0.15"
+                                                            << "0.03";
+    QTest::newRow("10/110 of 1.03 = 0.0936") << at(0.41, 2.5, 4) << "1.03"
+                                             << "0.09";
+    QTest::newRow("10/110 of 0.06 = 0.0054") << at(0.06, 1, 2) << "0.06"
+                                             << "0.01";
+    QTest::newRow("20/120 of 999999999999.99") << at(999999999999.99, 1, 1) << "999999999999.99"
+                                               << "166666666666.67";
+    QTest::newRow("on the unit price: 0.0167 → 0.02, × 2.5 = 0.05")
+        << at(0.1, 2.5, 1, {{65571, 1}}) << "0.25"
+        << "0.05";
+    QTest::newRow("on the unit price: 0.025 → 0.03, × 0.5 = 0.015")
+        << at(0.15, 0.5, 1, {{65571, 1}}) << "0.08"
+        << "0.02";
+}
+
+void TestReceipts::moneyIsExactAndRoundsHalfUp() {
+    QFETCH(Call, position);
+    QFETCH(QString, sum);
+    QFETCH(QString, tax);
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, {openShift(), openReceipt(), position}));
+    QCOMPARE(queried(d.handle, 0, 65600), sum);
+    const int rate = position.args[3].value.toInt();
+    QCOMPARE(queried(d.handle, 24, 65613, {{65569, rate}}), tax);
+}
+
+// The sum is checked against the register's maximum before any tax is worked out from it.
+void TestReceipts::positionAboveTheMaximumIsRefusedBeforeItsTax() {
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, {openShift(), openReceipt()}));
+    for (const Call& huge :
+         {position(QStringLiteral("x"), 1e12, 1e4), position(QStringLiteral("x"), 1e12, 1.000001),
+          position(QStringLiteral("x"), 1e12, 1e12, 1, {{65571, 1}})}) {
+        QCOMPARE(run(d.handle, huge), -1);
+        QVERIFY2(failure(d.handle).startsWith(QStringLiteral("[19] ")) &&
+                     failure(d.handle).contains(QStringLiteral("больше 1000000000000.00")),
+                 qPrintable(failure(d.handle)));
+    }
+    QCOMPARE(queried(d.handle, 0, 65600), QStringLiteral("0"));
+    QVERIFY(runAll(d.handle, {position(QStringLiteral("x"), 1e12, 1)})); // the maximum itself
+    QCOMPARE(queried(d.handle, 0, 65600), QStringLiteral("1000000000000"));
+}
+
+// Ten receipts of 0.20 and nine of 0.10: every counter reads 1.10, not 1.0999999999999999.
+void TestReceipts::countersAddUpExactly() {
+    Driver d;
+    d.open();
+    QVERIFY(runAll(d.handle, {openShift()}));
+    for (const double price : {0.2, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1})
+        QVERIFY(runAll(d.handle, {openReceipt(), position(QStringLiteral("x"), price, 1, 6),
+                                  payment(1, price), closeReceipt()}));
+    QCOMPARE(queried(d.handle, 12, 65613), QStringLiteral("1.1"));              // revenue
+    QCOMPARE(queried(d.handle, 5, 65613, {{65545, 1}}), QStringLiteral("1.1")); // sales
+    QCOMPARE(queried(d.handle, 7, 65613, {{65545, 1}, {65564, 1}}), QStringLiteral("1.1"));
+    QCOMPARE(queried(d.handle, 25, 65613, {{65545, 1}}), QStringLiteral("1.1"));
+    QCOMPARE(queried(d.handle, 32, 65613, {{65545, 1}, {65564, 1}}), QStringLiteral("1.1"));
+    QVERIFY(runAll(d.handle, {report(1)})); // the X report
+    QVERIFY2(d.printedLines().contains(printedRow(QStringLiteral("ВЫРУЧКА"), "=1.10")),
+             qPrintable(d.printedLines().join(QLatin1Char('\n'))));
 }
 
 void TestReceipts::cashierIsOnTheNextDocuments() {

@@ -59,6 +59,7 @@ private slots:
     void tapeAppendIsTakenBackWhenUndone_data();
     void tapeAppendIsTakenBackWhenUndone();
     void previousSchemaIsBroughtUpToDateAndSells();
+    void moneyOfSchema5BecomesKopecks();
 };
 
 void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
@@ -118,22 +119,22 @@ void TestStore::documentsMoveCountersAndShift() {
     fn.add(shiftDocument(1, fnDocument::ShiftOpening, 1));
     fn.add(receipt(2, 1, 1, 100.0));
     QCOMPARE(currentShift(fn, now).state, int(ShiftInfo::Open));
-    QCOMPARE(counters.value(counter::ShiftReceiptCount), 1.0);
+    QCOMPARE(counters.value(counter::ShiftReceiptCount), qint64(1));
     fn.add(shiftDocument(3, fnDocument::ShiftClosing, 1));
     QCOMPARE(currentShift(fn, now).state, int(ShiftInfo::Closed));
     QCOMPARE(currentShift(fn, now).number, 1);
 
     // A new shift starts its counters from zero; the non-nullable sum goes on.
     fn.add(shiftDocument(4, fnDocument::ShiftOpening, 2));
-    QCOMPARE(counters.value(counter::RegistrationSum, 1), 0.0);
+    QCOMPARE(counters.value(counter::RegistrationSum, 1), qint64(0));
     fn.add(receipt(5, 2, 1, 30.0));
     fn.add(receipt(6, 2, 2, 5.0));
-    QCOMPARE(counters.value(counter::RegistrationSum, 1), 30.0);
-    QCOMPARE(counters.value(counter::RegistrationCount, 2), 1.0);
-    QCOMPARE(counters.value(counter::ShiftReceiptCount), 2.0);
-    QCOMPARE(counters.value(counter::ShiftDocumentCount), 3.0);
-    QCOMPARE(counters.value(counter::Revenue), 25.0);
-    QCOMPARE(counters.value(counter::NonNullableSum, 1), 130.0);
+    QCOMPARE(counters.value(counter::RegistrationSum, 1), qint64(3000)); // kopecks
+    QCOMPARE(counters.value(counter::RegistrationCount, 2), qint64(1));
+    QCOMPARE(counters.value(counter::ShiftReceiptCount), qint64(2));
+    QCOMPARE(counters.value(counter::ShiftDocumentCount), qint64(3));
+    QCOMPARE(counters.value(counter::Revenue), qint64(2500));
+    QCOMPARE(counters.value(counter::NonNullableSum, 1), qint64(13000));
     QCOMPARE(currentShift(fn, now).number, 2);
     QCOMPARE(fn.last(DocumentKind::Receipt)->number, 6);
 
@@ -214,6 +215,44 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     store::Transaction memory(*db, store::Transaction::Write);
     UserMemory(*db).write(10, "ab");
     QCOMPARE(UserMemory(*db).read(9, 3), QByteArray("\0ab", 3));
+}
+
+// Schema 5 kept money as doubles in rubles: the migration turns them into kopecks (quantities into
+// millionths), rounded half up from their decimals; counts stay counts.
+void TestStore::moneyOfSchema5BecomesKopecks() {
+    store::Database db;
+    store::migrate(db, 5);
+    db.exec("INSERT INTO counters VALUES ('revenue', -1, -1, 1.0999999999999999), "
+            "('paymentSum', 1, 0, 0.145), ('cash', -1, -1, -2.675), "
+            "('shiftReceiptCount', -1, -1, 10.0), ('cutterResource', 1, -1, 7.0); "
+            "INSERT INTO receipt VALUES (1, 0, 0, 1, 4.315); "
+            "INSERT INTO receipt_items VALUES (1, 'x', 0.145, 1.4499995, 0.21, 1, 0.035, 1, -0.5); "
+            "INSERT INTO receipt_payments VALUES (0, 0.1); "
+            "INSERT INTO receipt_taxes VALUES (1, 0.005);");
+    store::migrate(db);
+    Counters counters(db);
+    QCOMPARE(counters.value(counter::Revenue), qint64(110));
+    QCOMPARE(counters.value(counter::PaymentSum, 1, 0), qint64(15));
+    QCOMPARE(counters.value(counter::Cash), qint64(-268));
+    QCOMPARE(counters.value(counter::ShiftReceiptCount), qint64(10));
+    QCOMPARE(counters.value(counter::CutterResource, 1), qint64(7));
+    // Each row's columns as text, typed values as "integer 15".
+    const auto rows = [&](const char* sql, int columns) {
+        store::Query query(db, sql);
+        QStringList values;
+        while (query.next())
+            for (int column = 0; column < columns; ++column)
+                values << QStringLiteral("%1 %2").arg(
+                    query.columnType(column) == 1 ? "integer" : "other", query.textAt(column));
+        return values.join(QStringLiteral(", "));
+    };
+    QCOMPARE(rows("SELECT total FROM receipt", 1), QStringLiteral("integer 432"));
+    QCOMPARE(rows("SELECT price, quantity, sum, tax_sum, info_discount FROM receipt_items", 5),
+             QStringLiteral("integer 15, integer 1450000, integer 21, integer 4, integer -50"));
+    QCOMPARE(rows("SELECT sum FROM receipt_payments", 1), QStringLiteral("integer 10"));
+    QCOMPARE(rows("SELECT sum FROM receipt_taxes", 1), QStringLiteral("integer 1"));
+    QCOMPARE(rows("SELECT DISTINCT typeof(value) FROM counters", 1),
+             QStringLiteral("other integer"));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -10,6 +10,7 @@
 #include "register/hardware.h"
 #include "register/memory.h"
 #include "register/models.h"
+#include "register/money.h"
 #include "register/shift.h"
 
 namespace tillo10 {
@@ -32,14 +33,14 @@ struct ModuleVersion {
 const ModuleVersion moduleVersions[] = {
     {nullptr, "7421"}, {"48.2", "311"}, {"1.4.6", "95"}, {"1.0.25", "25"}, {"3.1.0", "12"}};
 
-double counterOf(MethodContext& c, const QString& kind, int first = counter::NoKey,
+qint64 counterOf(MethodContext& c, const QString& kind, int first = counter::NoKey,
                  int second = counter::NoKey) {
     return Counters(c.db()).value(kind, first, second);
 }
 
 void sum(MethodContext& c, const QString& kind, int first = counter::NoKey,
          int second = counter::NoKey) {
-    setDouble(c, param::Sum, counterOf(c, kind, first, second));
+    setDouble(c, param::Sum, rubles(counterOf(c, kind, first, second)));
 }
 
 void count(MethodContext& c, int id, const QString& kind, int first = counter::NoKey,
@@ -89,9 +90,9 @@ void receiptState(MethodContext& c) {
     setInt(c, param::ReceiptCounter,
            shiftOpen ? static_cast<int>(counterOf(c, counter::ShiftReceiptCount)) : 0);
     setInt(c, param::DocumentNumber, FnArchive(c.db()).lastNumber());
-    setDouble(c, param::ReceiptSum, d.receiptSum);
-    setDouble(c, 65566, d.receiptRemainder);
-    setDouble(c, 65567, d.receiptChange);
+    setDouble(c, param::ReceiptSum, rubles(d.receiptSum));
+    setDouble(c, 65566, rubles(d.receiptRemainder));
+    setDouble(c, 65567, rubles(d.receiptChange));
 }
 
 void resource(MethodContext& c, const QString& kind) {
@@ -197,8 +198,8 @@ const Answers& answers() {
         {38,
          [](MethodContext& c) {
              const int receipt = receiptArgument(c);
-             setDouble(c, 65710, counterOf(c, DiscountSum, receipt));
-             setDouble(c, 65711, counterOf(c, MarkupSum, receipt));
+             setDouble(c, 65710, rubles(counterOf(c, DiscountSum, receipt)));
+             setDouble(c, 65711, rubles(counterOf(c, MarkupSum, receipt)));
          }},
         {39, [](MethodContext& c) { setString(c, 65712, loadDevice(c.db()).accountBindingCode); }},
         {40,

@@ -9,6 +9,7 @@
 #include "register/device_state.h"
 #include "register/fiscal_storage.h"
 #include "register/models.h"
+#include "register/money.h"
 #include "register/shift.h"
 
 namespace tillo10 {
@@ -65,7 +66,7 @@ void generalStatus(MethodContext& c) {
                           : 0);
     setInt(c, param::DocumentNumber, fn.lastNumber());
     setInt(c, param::ReceiptType, d.receiptState);
-    setDouble(c, param::ReceiptSum, d.receiptSum);
+    setDouble(c, param::ReceiptSum, rubles(d.receiptSum));
     shortStatus(c, d);
     lineLength(c);
     setInt(c, param::PrinterConnectionLost, d.printerConnectionLost);

@@ -18,16 +18,34 @@ bool followsFromDocuments(const QString& kind) {
     return false;
 }
 
+bool isSum(const QString& kind) {
+    for (const QString* sum :
+         {&RegistrationSum, &Revenue, &PaymentSum, &CashInSum, &CashOutSum, &ShiftTaxSum,
+          &DiscountSum, &MarkupSum, &NonNullableSum, &Cash, &ReceiptTaxSum, &CancellationSum})
+        if (kind == *sum)
+            return true;
+    return false;
+}
+
+bool isKnown(const QString& kind) {
+    for (const QString* count :
+         {&RegistrationCount, &ShiftReceiptCount, &ShiftDocumentCount, &CashInCount, &CashOutCount,
+          &CancellationCount, &CutterResource, &StepMotorResource, &PrintHeadResource})
+        if (kind == *count)
+            return true;
+    return isSum(kind);
+}
+
 } // namespace counter
 
-double Counters::value(const QString& kind, int first, int second) {
+qint64 Counters::value(const QString& kind, int first, int second) {
     store::Query query(db_,
                        "SELECT value FROM counters WHERE kind = ?1 AND first = ?2 AND second = ?3");
     query.bind(1, kind).bind(2, first).bind(3, second);
-    return query.next() ? query.doubleAt(0) : 0.0;
+    return query.next() ? query.int64At(0) : 0;
 }
 
-void Counters::add(const QString& kind, int first, int second, double delta) {
+void Counters::add(const QString& kind, int first, int second, qint64 delta) {
     store::Query query(db_, "INSERT INTO counters (kind, first, second, value) "
                             "VALUES (?1, ?2, ?3, ?4) "
                             "ON CONFLICT (kind, first, second) DO UPDATE SET value = value + ?4");
@@ -35,7 +53,7 @@ void Counters::add(const QString& kind, int first, int second, double delta) {
     query.run();
 }
 
-void Counters::set(const QString& kind, int first, int second, double value) {
+void Counters::set(const QString& kind, int first, int second, qint64 value) {
     store::Query query(db_, "INSERT OR REPLACE INTO counters (kind, first, second, value) "
                             "VALUES (?1, ?2, ?3, ?4)");
     query.bind(1, kind).bind(2, first).bind(3, second).bind(4, value);
@@ -62,14 +80,14 @@ const std::pair<int, int> paymentTags[] = {{1031, 0}, {1081, 1}, {1215, 2}, {121
 // The receipt's taxes by rate.
 const std::pair<int, int> taxTags[] = {{1102, 1}, {1103, 2}, {1106, 3}, {1107, 4}};
 
-double tagSum(const FnDocument& document, int tag) {
+qint64 tagSum(const FnDocument& document, int tag) {
     const Value* value = findTag(document.tags, tag);
-    return value ? value->toDouble() : 0.0;
+    return value ? kopecks(value->toDouble()) : 0;
 }
 
 // The positions (1059) of a receipt: how many, and their sum. A receipt that keeps no positions
 // counts as one registration of its total.
-std::pair<int, double> registrations(const FnDocument& document, double total) {
+std::pair<int, qint64> registrations(const FnDocument& document, qint64 total) {
     int count = 0;
     qint64 sum = 0;
     for (const FnTag& tag : document.tags) {
@@ -83,7 +101,7 @@ std::pair<int, double> registrations(const FnDocument& document, double total) {
     }
     if (count == 0)
         return {1, total};
-    return {count, rubles(sum)};
+    return {count, sum};
 }
 
 } // namespace
@@ -94,7 +112,7 @@ void countDocument(Counters& counters, const FnDocument& document, bool inOpenSh
         counters.add(ShiftDocumentCount, NoKey, NoKey, 1);
     if (!fnDocument::isReceipt(document.type))
         return;
-    const double total = tagSum(document, 1020);
+    const qint64 total = tagSum(document, 1020);
     const int type = document.receiptType;
     counters.add(NonNullableSum, type, NoKey, total);
     for (const auto& [tag, paymentType] : paymentTags)

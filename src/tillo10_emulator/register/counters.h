@@ -1,6 +1,7 @@
 // The register's counters (sums and counts by kind and up to two keys: a receipt type, a payment
-// type...), rows of the register's database. The ones that follow from fiscal documents change
-// only with them (FnArchive::add), so a device query and an FN query never disagree.
+// type...), rows of the register's database. Sums are whole kopecks, counts whole numbers. The ones
+// that follow from fiscal documents change only with them (FnArchive::add), so a device query and
+// an FN query never disagree.
 #pragma once
 
 #include <QString>
@@ -43,6 +44,10 @@ constexpr int NoKey = -1;
 
 // The counters that follow from the FN's documents alone.
 bool followsFromDocuments(const QString& kind);
+// The counters that hold sums of money (kopecks); the others count.
+bool isSum(const QString& kind);
+// Every kind the register keeps.
+bool isKnown(const QString& kind);
 } // namespace counter
 
 class Counters {
@@ -50,9 +55,9 @@ public:
     explicit Counters(store::Database& db) : db_(db) {}
 
     // 0 for a counter nothing has touched.
-    double value(const QString& kind, int first = counter::NoKey, int second = counter::NoKey);
-    void add(const QString& kind, int first, int second, double delta);
-    void set(const QString& kind, int first, int second, double value);
+    qint64 value(const QString& kind, int first = counter::NoKey, int second = counter::NoKey);
+    void add(const QString& kind, int first, int second, qint64 delta);
+    void set(const QString& kind, int first, int second, qint64 value);
     // A new shift: the counters kept by shift start again from zero.
     void resetShift();
 

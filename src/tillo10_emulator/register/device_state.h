@@ -22,11 +22,11 @@ struct DeviceState {
     int mode = 0;
     int subMode = 0;
     // The receipt in progress (register/receipt.h keeps them): 0 no receipt, else its type; its
-    // sum, the remainder to pay and the change; its attributes' size.
+    // sum, the remainder to pay and the change (kopecks); its attributes' size.
     int receiptState = 0;
-    double receiptSum = 0.0;
-    double receiptRemainder = 0.0;
-    double receiptChange = 0.0;
+    qint64 receiptSum = 0;
+    qint64 receiptRemainder = 0;
+    qint64 receiptChange = 0;
     int openReceiptBytes = 0;
     bool coverOpened = false;
     bool drawerOpened = false;

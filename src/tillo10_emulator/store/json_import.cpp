@@ -7,6 +7,7 @@
 #include "register/fiscal_storage.h"
 #include "register/hardware.h"
 #include "register/memory.h"
+#include "register/money.h"
 #include "register/printout.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +35,18 @@ constexpr double MaxClockOffsetSeconds = 100.0 * 366 * 24 * 3600;
 
 // A member of the wrong type; reported as "неверное значение «key»".
 struct BadMember : std::runtime_error {
-    explicit BadMember(const QString& key) : std::runtime_error("bad member"), key(key) {}
+    explicit BadMember(const QString& key, const QString& reason = QString())
+        : std::runtime_error("bad member"), key(key), reason(reason) {}
     QString key;
+    QString reason; // what is wrong with it, when more can be said than "a wrong value"
+};
+
+// A counter of the file, its keys split and its value checked: kopecks for a sum.
+struct ImportedCounter {
+    QString kind;
+    int first = counter::NoKey;
+    int second = counter::NoKey;
+    qint64 value = 0;
 };
 
 // Everything a JSON state file held, in the model's records.
@@ -43,7 +55,7 @@ struct ImportedState {
     FiscalStorage fn;
     std::vector<FnTag> registration;
     std::vector<FnDocument> documents;
-    std::vector<std::pair<QString, double>> counters; // "kind/first/second" as the file had them
+    std::vector<ImportedCounter> counters;
     std::vector<PrintedLine> lastDocument;
     std::vector<StoredPicture> pictures;
     QJsonArray power; // read over the factory's power sources
@@ -86,6 +98,14 @@ struct Reader {
         if (!v.isDouble())
             throw BadMember(QLatin1String(key));
         value = v.toDouble();
+    }
+    // A sum in rubles, kept in kopecks: a number within the register's maximum.
+    void money(const char* key, qint64& kopecksValue) const {
+        double d = rubles(kopecksValue);
+        (*this)(key, d);
+        if (!std::isfinite(d) || std::fabs(d) > MaxSum)
+            throw BadMember(QLatin1String(key));
+        kopecksValue = kopecks(d);
     }
     void operator()(const char* key, QString& value) const {
         const QJsonValue v = member(key);
@@ -142,7 +162,7 @@ void readDevice(const Reader& r, const Reader& details, DeviceState& d) {
     r("mode", d.mode);
     r("subMode", d.subMode);
     r("receiptState", d.receiptState);
-    r("receiptSum", d.receiptSum);
+    r.money("receiptSum", d.receiptSum);
     r("coverOpened", d.coverOpened);
     r("drawerOpened", d.drawerOpened);
     r("paperPresent", d.paperPresent);
@@ -161,8 +181,8 @@ void readDevice(const Reader& r, const Reader& details, DeviceState& d) {
 
     details("printoutOpen", d.printoutOpen);
     details("lastOfdExchange", d.lastOfdExchange);
-    details("receiptRemainder", d.receiptRemainder);
-    details("receiptChange", d.receiptChange);
+    details.money("receiptRemainder", d.receiptRemainder);
+    details.money("receiptChange", d.receiptChange);
     details("openReceiptBytes", d.openReceiptBytes);
     details("accountBindingCode", d.accountBindingCode);
     details("printHeadTemperature", d.printHeadTemperature);
@@ -285,45 +305,6 @@ void readEthernet(const Reader& r, EthernetConfig& e) {
     r("mac", e.mac);
 }
 
-// Starts from the factory state, as the state file did for members it left out.
-ImportedState readState(const QJsonObject& registerObject) {
-    ImportedState state;
-    const Reader r{registerObject};
-    const Reader details{r.object_("details")};
-    readDevice(r, details, state.device);
-
-    const Reader fn{details.object_("fn")};
-    readStorage(fn, state.fn);
-    state.registration = readTags(fn.array("registration"));
-    for (const QJsonValue& json : fn.array("documents"))
-        state.documents.push_back(readDocument(json));
-    std::stable_sort(state.documents.begin(), state.documents.end(),
-                     [](const FnDocument& a, const FnDocument& b) { return a.number < b.number; });
-
-    const QJsonObject counters = details.object_("counters");
-    for (auto it = counters.begin(); it != counters.end(); ++it) {
-        if (!it.value().isDouble())
-            throw BadMember(it.key());
-        state.counters.emplace_back(it.key(), it.value().toDouble());
-    }
-    for (const QJsonValue& json : details.array("lastDocument"))
-        state.lastDocument.push_back(readLine(json));
-    for (const QJsonValue& json : details.array("pictures")) {
-        const Reader p = readerOf(json, "pictures");
-        StoredPicture picture;
-        p("width", picture.width);
-        p("height", picture.height);
-        state.pictures.push_back(picture);
-    }
-    state.power = details.array("power");
-    for (const QJsonValue& json : state.power) {
-        PowerSource checked;
-        readPower(json, checked);
-    }
-    readEthernet(Reader{details.object_("ethernet")}, state.ethernet);
-    return state;
-}
-
 // "kind/first/second" with the keys left out when they are none.
 bool splitCounterKey(const QString& key, QString& kind, int& first, int& second) {
     const QStringList parts = key.split(QLatin1Char('/'));
@@ -342,6 +323,71 @@ bool splitCounterKey(const QString& key, QString& kind, int& first, int& second)
     return true;
 }
 
+QString numberText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A counter as the file has it: a known kind, a sum within the register's maximum (rubles) or a
+// count that is a whole number an int holds.
+ImportedCounter readCounter(const QString& key, const QJsonValue& json) {
+    ImportedCounter imported;
+    if (!splitCounterKey(key, imported.kind, imported.first, imported.second) ||
+        !counter::isKnown(imported.kind))
+        throw BadMember(key, QStringLiteral("неизвестный счетчик"));
+    const double value = json.toDouble(std::nan(""));
+    if (!json.isDouble() || !std::isfinite(value))
+        throw BadMember(key, QStringLiteral("счетчик должен быть числом"));
+    if (counter::isSum(imported.kind)) {
+        if (std::fabs(value) > MaxSum)
+            throw BadMember(
+                key, QStringLiteral("сумма %1 вне допустимых пределов").arg(numberText(value)));
+        imported.value = kopecks(value);
+    } else {
+        if (value != std::floor(value) || value < 0 || value > std::numeric_limits<int>::max())
+            throw BadMember(key, QStringLiteral("количество %1 должно быть целым от 0 до %2")
+                                     .arg(numberText(value))
+                                     .arg(std::numeric_limits<int>::max()));
+        imported.value = static_cast<qint64>(value);
+    }
+    return imported;
+}
+
+// Starts from the factory state, as the state file did for members it left out.
+ImportedState readState(const QJsonObject& registerObject) {
+    ImportedState state;
+    const Reader r{registerObject};
+    const Reader details{r.object_("details")};
+    readDevice(r, details, state.device);
+
+    const Reader fn{details.object_("fn")};
+    readStorage(fn, state.fn);
+    state.registration = readTags(fn.array("registration"));
+    for (const QJsonValue& json : fn.array("documents"))
+        state.documents.push_back(readDocument(json));
+    std::stable_sort(state.documents.begin(), state.documents.end(),
+                     [](const FnDocument& a, const FnDocument& b) { return a.number < b.number; });
+
+    const QJsonObject counters = details.object_("counters");
+    for (auto it = counters.begin(); it != counters.end(); ++it)
+        state.counters.push_back(readCounter(it.key(), it.value()));
+    for (const QJsonValue& json : details.array("lastDocument"))
+        state.lastDocument.push_back(readLine(json));
+    for (const QJsonValue& json : details.array("pictures")) {
+        const Reader p = readerOf(json, "pictures");
+        StoredPicture picture;
+        p("width", picture.width);
+        p("height", picture.height);
+        state.pictures.push_back(picture);
+    }
+    state.power = details.array("power");
+    for (const QJsonValue& json : state.power) {
+        PowerSource checked;
+        readPower(json, checked);
+    }
+    readEthernet(Reader{details.object_("ethernet")}, state.ethernet);
+    return state;
+}
+
 // Over the factory state, as the state file read members it left out.
 void writeState(Database& db, const ImportedState& state, const QJsonObject& details) {
     writeFactoryState(db);
@@ -358,14 +404,9 @@ void writeState(Database& db, const ImportedState& state, const QJsonObject& det
     }
     // Counters the documents give were counted again as they were added; the others are kept.
     Counters counters(db);
-    for (const auto& [key, value] : state.counters) {
-        QString kind;
-        int first = counter::NoKey, second = counter::NoKey;
-        if (!splitCounterKey(key, kind, first, second))
-            throw BadMember(key);
-        if (!counter::followsFromDocuments(kind))
-            counters.set(kind, first, second, value);
-    }
+    for (const ImportedCounter& imported : state.counters)
+        if (!counter::followsFromDocuments(imported.kind))
+            counters.set(imported.kind, imported.first, imported.second, imported.value);
     if (details.contains(QStringLiteral("lastDocument")))
         setLastDocument(db, state.lastDocument);
     if (details.contains(QStringLiteral("pictures")))
@@ -422,7 +463,8 @@ QByteArray databaseFromJsonState(const QString& path, const QByteArray& content)
         writeState(db, state, registerValue.toObject().value(QStringLiteral("details")).toObject());
         transaction.commit();
     } catch (const BadMember& bad) {
-        unreadable(path, QStringLiteral("неверное значение «%1»").arg(quotedInput(bad.key)));
+        const QString what = QStringLiteral("неверное значение «%1»").arg(quotedInput(bad.key));
+        unreadable(path, bad.reason.isEmpty() ? what : what + QStringLiteral(": ") + bad.reason);
     }
     return db.serialize();
 }

@@ -299,6 +299,76 @@ const std::vector<const char*> migrations = {
         data TEXT NOT NULL
     );
     )sql",
+
+    // 6: money in whole kopecks and quantities in millionths, so that sums add up exactly: the
+    // counters (their sums; counts stay whole numbers), the device row's receipt sums and the
+    // receipt in progress. Each value is rounded half up (halves away from zero) from its decimal
+    // to four places, so 0.145 rubles read back as 14.499999999999998 kopecks become 15.
+    R"sql(
+    ALTER TABLE counters ADD COLUMN value_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE counters SET value_exact = CAST(round(round(value * (
+        CASE WHEN kind IN ('registrationSum', 'revenue', 'paymentSum', 'cashInSum', 'cashOutSum',
+                           'shiftTaxSum', 'discountSum', 'markupSum', 'nonNullableSum', 'cash',
+                           'receiptTaxSum', 'cancellationSum')
+        THEN 100 ELSE 1 END), 4)) AS INTEGER);
+    ALTER TABLE counters DROP COLUMN value;
+    ALTER TABLE counters RENAME COLUMN value_exact TO value;
+
+    ALTER TABLE device ADD COLUMN receipt_sum_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE device SET receipt_sum_exact = CAST(round(round(receipt_sum * 100, 4)) AS INTEGER);
+    ALTER TABLE device DROP COLUMN receipt_sum;
+    ALTER TABLE device RENAME COLUMN receipt_sum_exact TO receipt_sum;
+
+    ALTER TABLE device ADD COLUMN receipt_remainder_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE device SET receipt_remainder_exact = CAST(round(round(receipt_remainder * 100, 4)) AS INTEGER);
+    ALTER TABLE device DROP COLUMN receipt_remainder;
+    ALTER TABLE device RENAME COLUMN receipt_remainder_exact TO receipt_remainder;
+
+    ALTER TABLE device ADD COLUMN receipt_change_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE device SET receipt_change_exact = CAST(round(round(receipt_change * 100, 4)) AS INTEGER);
+    ALTER TABLE device DROP COLUMN receipt_change;
+    ALTER TABLE device RENAME COLUMN receipt_change_exact TO receipt_change;
+
+    ALTER TABLE receipt ADD COLUMN total_exact INTEGER;
+    UPDATE receipt SET total_exact = CAST(round(round(total * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt DROP COLUMN total;
+    ALTER TABLE receipt RENAME COLUMN total_exact TO total;
+
+    ALTER TABLE receipt_items ADD COLUMN price_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_items SET price_exact = CAST(round(round(price * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt_items DROP COLUMN price;
+    ALTER TABLE receipt_items RENAME COLUMN price_exact TO price;
+
+    ALTER TABLE receipt_items ADD COLUMN quantity_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_items SET quantity_exact = CAST(round(round(quantity * 1000000, 4)) AS INTEGER);
+    ALTER TABLE receipt_items DROP COLUMN quantity;
+    ALTER TABLE receipt_items RENAME COLUMN quantity_exact TO quantity;
+
+    ALTER TABLE receipt_items ADD COLUMN sum_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_items SET sum_exact = CAST(round(round(sum * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt_items DROP COLUMN sum;
+    ALTER TABLE receipt_items RENAME COLUMN sum_exact TO sum;
+
+    ALTER TABLE receipt_items ADD COLUMN tax_sum_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_items SET tax_sum_exact = CAST(round(round(tax_sum * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt_items DROP COLUMN tax_sum;
+    ALTER TABLE receipt_items RENAME COLUMN tax_sum_exact TO tax_sum;
+
+    ALTER TABLE receipt_items ADD COLUMN info_discount_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_items SET info_discount_exact = CAST(round(round(info_discount * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt_items DROP COLUMN info_discount;
+    ALTER TABLE receipt_items RENAME COLUMN info_discount_exact TO info_discount;
+
+    ALTER TABLE receipt_payments ADD COLUMN sum_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_payments SET sum_exact = CAST(round(round(sum * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt_payments DROP COLUMN sum;
+    ALTER TABLE receipt_payments RENAME COLUMN sum_exact TO sum;
+
+    ALTER TABLE receipt_taxes ADD COLUMN sum_exact INTEGER NOT NULL DEFAULT 0;
+    UPDATE receipt_taxes SET sum_exact = CAST(round(round(sum * 100, 4)) AS INTEGER);
+    ALTER TABLE receipt_taxes DROP COLUMN sum;
+    ALTER TABLE receipt_taxes RENAME COLUMN sum_exact TO sum;
+    )sql",
 };
 
 int applicationId(Database& db) {
@@ -323,6 +393,10 @@ int latestSchemaVersion() {
 }
 
 int migrate(Database& db) {
+    return migrate(db, latestSchemaVersion());
+}
+
+int migrate(Database& db, int target) {
     const int found = db.userVersion();
     const int id = applicationId(db);
     if (id == 0 && found == 0 && hasTables(db))
@@ -337,10 +411,10 @@ int migrate(Database& db) {
                               .arg(QDir::toNativeSeparators(db.path()))
                               .arg(found)
                               .arg(latestSchemaVersion()));
-    for (int version = found; version < latestSchemaVersion(); ++version)
+    for (int version = found; version < target; ++version)
         db.exec(migrations[static_cast<std::size_t>(version)]);
-    if (found < latestSchemaVersion()) {
-        db.exec(("PRAGMA user_version = " + std::to_string(latestSchemaVersion())).c_str());
+    if (found < target) {
+        db.exec(("PRAGMA user_version = " + std::to_string(target)).c_str());
         db.exec(("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str());
     }
     return found;

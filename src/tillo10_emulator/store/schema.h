@@ -17,6 +17,8 @@ int latestSchemaVersion();
 // Returns the version it found (0 for a new, empty database). Throws DeviceError(NewerState) for a
 // newer version, DeviceError(StateUnreadable) for a database of another application.
 int migrate(Database& db);
+// The same up to version `target` only: how a test makes a database of an earlier version.
+int migrate(Database& db, int target);
 
 // Empties every table of the register (for a factory reset); the schema stays.
 void clearAllTables(Database& db);

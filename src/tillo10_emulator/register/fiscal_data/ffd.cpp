@@ -70,7 +70,7 @@ QByteArray quantityBytes(int tag, const Value& value) {
     const double quantity = value.toDouble();
     if (!std::isfinite(quantity) || quantity < 0 || quantity > MaxSum)
         refuse(tag, QStringLiteral("количество %1 вне допустимых пределов").arg(value.toString()));
-    qint64 scaled = std::llround(quantity * 1e6);
+    qint64 scaled = quantityMillionths(quantity);
     int decimals = 6;
     while (decimals > 0 && scaled % 10 == 0) {
         scaled /= 10;

@@ -21,7 +21,7 @@ void moveCash(const Operation& op, double sum, bool in) {
                               .arg(Value::ofDouble(sum).toString()));
     const qint64 amount = kopecks(sum);
     Counters counters(op.db);
-    const qint64 drawer = kopecks(counters.value(counter::Cash));
+    const qint64 drawer = counters.value(counter::Cash);
     if (!in && amount > drawer)
         throw DeviceError(
             NotEnoughCash,
@@ -29,10 +29,10 @@ void moveCash(const Operation& op, double sum, bool in) {
     const ShiftInfo shift = shiftForSale(op);
 
     using namespace counter;
-    counters.add(in ? CashInSum : CashOutSum, NoKey, NoKey, rubles(amount));
+    counters.add(in ? CashInSum : CashOutSum, NoKey, NoKey, amount);
     counters.add(in ? CashInCount : CashOutCount, NoKey, NoKey, 1);
     const qint64 left = drawer + (in ? amount : -amount);
-    counters.set(Cash, NoKey, NoKey, rubles(left));
+    counters.set(Cash, NoKey, NoKey, left);
     printDocument(op.db,
                   plainDocumentText(
                       in ? QStringLiteral("ВНЕСЕНИЕ") : QStringLiteral("ВЫПЛАТА"),

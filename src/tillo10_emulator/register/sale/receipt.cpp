@@ -93,16 +93,16 @@ void writeState(store::Database& db) {
     const Receipt receipt = loadReceipt(db);
     DeviceState device = loadDevice(db);
     device.receiptState = receipt.type;
-    device.receiptSum = rubles(receipt.sum());
-    device.receiptRemainder = rubles(receipt.remainder());
-    device.receiptChange = rubles(receipt.change());
+    device.receiptSum = receipt.sum();
+    device.receiptRemainder = receipt.remainder();
+    device.receiptChange = receipt.change();
     device.openReceiptBytes = receipt.attributeBytes();
     saveDevice(db, device);
     if (!receipt.isOpen())
         return;
     Counters counters(db);
     for (int rate = 1; rate <= 6; ++rate)
-        counters.set(counter::ReceiptTaxSum, rate, counter::NoKey, rubles(receipt.taxSum(rate)));
+        counters.set(counter::ReceiptTaxSum, rate, counter::NoKey, receipt.taxSum(rate));
 }
 
 } // namespace
@@ -163,8 +163,8 @@ int Receipt::attributeBytes() const {
 
 std::vector<FnTag> itemAttributes(const ReceiptItem& item) {
     std::vector<FnTag> tags{{1030, Value::ofString(item.name)},
-                            {1079, Value::ofDouble(item.price)},
-                            {1023, Value::ofDouble(item.quantity)},
+                            {1079, Value::ofDouble(rubles(item.price))},
+                            {1023, Value::ofDouble(quantityValue(item.quantity))},
                             {1043, Value::ofDouble(rubles(item.sum))},
                             {1199, Value::ofInt(item.taxRate)}};
     if (taxRate::hasTax(item.taxRate))
@@ -185,7 +185,7 @@ Receipt loadReceipt(store::Database& db) {
             receipt.useVat18 = header.boolAt(1);
             receipt.taxation = header.intAt(2);
             if (!header.isNull(3))
-                receipt.total = kopecks(header.doubleAt(3));
+                receipt.total = header.int64At(3);
         }
     }
     {
@@ -198,13 +198,13 @@ Receipt loadReceipt(store::Database& db) {
         while (items.next()) {
             ReceiptItem item;
             item.name = items.textAt(1);
-            item.price = items.doubleAt(2);
-            item.quantity = items.doubleAt(3);
-            item.sum = kopecks(items.doubleAt(4));
+            item.price = items.int64At(2);
+            item.quantity = items.int64At(3);
+            item.sum = items.int64At(4);
             item.taxRate = items.intAt(5);
-            item.taxSum = kopecks(items.doubleAt(6));
+            item.taxSum = items.int64At(6);
             item.department = items.intAt(7);
-            item.infoDiscount = items.doubleAt(8);
+            item.infoDiscount = items.int64At(8);
             store::Query tags(db, "SELECT tag, value_type, value FROM receipt_item_tags "
                                   "WHERE item = ?1 ORDER BY position");
             tags.bind(1, items.intAt(0));
@@ -218,7 +218,7 @@ Receipt loadReceipt(store::Database& db) {
           {"SELECT tax_type, sum FROM receipt_taxes", &receipt.taxes}}) {
         store::Query query(db, sql);
         while (query.next())
-            (*sums)[query.intAt(0)] = kopecks(query.doubleAt(1));
+            (*sums)[query.intAt(0)] = query.int64At(1);
     }
     return receipt;
 }
@@ -256,9 +256,9 @@ void addReceiptItem(store::Database& db, const ReceiptItem& item) {
             .bind(2, item.name)
             .bind(3, item.price)
             .bind(4, item.quantity)
-            .bind(5, rubles(item.sum))
+            .bind(5, item.sum)
             .bind(6, item.taxRate)
-            .bind(7, rubles(item.taxSum))
+            .bind(7, item.taxSum)
             .bind(8, item.department)
             .bind(9, item.infoDiscount);
         insert.run();
@@ -273,7 +273,7 @@ void addReceiptItem(store::Database& db, const ReceiptItem& item) {
 void addReceiptPayment(store::Database& db, int paymentType, qint64 sum) {
     store::Query query(db, "INSERT INTO receipt_payments (payment_type, sum) VALUES (?1, ?2) "
                            "ON CONFLICT (payment_type) DO UPDATE SET sum = sum + ?2");
-    query.bind(1, paymentType).bind(2, rubles(sum));
+    query.bind(1, paymentType).bind(2, sum);
     query.run();
     writeState(db);
 }
@@ -281,7 +281,7 @@ void addReceiptPayment(store::Database& db, int paymentType, qint64 sum) {
 void setReceiptTotal(store::Database& db, std::optional<qint64> total) {
     store::Query query(db, "UPDATE receipt SET total = ?1");
     if (total)
-        query.bind(1, rubles(*total));
+        query.bind(1, *total);
     else
         query.bindNull(1);
     query.run();
@@ -290,7 +290,7 @@ void setReceiptTotal(store::Database& db, std::optional<qint64> total) {
 
 void setReceiptTax(store::Database& db, int rate, qint64 sum) {
     store::Query query(db, "INSERT OR REPLACE INTO receipt_taxes (tax_type, sum) VALUES (?1, ?2)");
-    query.bind(1, rate).bind(2, rubles(sum));
+    query.bind(1, rate).bind(2, sum);
     query.run();
     writeState(db);
 }

@@ -39,14 +39,15 @@ qint64 taxIn(qint64 sum, int rate, bool vat18);
 
 struct ReceiptItem {
     QString name;
-    double price = 0.0;
-    double quantity = 0.0;
-    qint64 sum = 0; // kopecks
+    qint64 price = 0;    // kopecks
+    qint64 quantity = 0; // millionths
+    qint64 sum = 0;      // kopecks
     int taxRate = taxRate::DepartmentRate;
     qint64 taxSum = 0; // kopecks
     int department = 0;
-    double infoDiscount = 0.0; // printed only: a discount when positive, a markup when negative
-    std::vector<FnTag> tags;   // the position's other attributes (1212, 1214, 1197, 1162...)
+    // Kopecks, printed only: a discount when positive, a markup when negative.
+    qint64 infoDiscount = 0;
+    std::vector<FnTag> tags; // the position's other attributes (1212, 1214, 1197, 1162...)
 };
 
 struct Receipt {

@@ -98,7 +98,10 @@ int taxationSystem(store::Database& db, int asked) {
     return asked;
 }
 
-qint64 positionTax(const PositionInput& p, int rate, qint64 sum, bool vat18) {
+// The tax of a position whose sum is within the register's maximum.
+qint64 positionTax(const PositionInput& p, const ReceiptItem& item, bool vat18) {
+    const int rate = item.taxRate;
+    const qint64 sum = item.sum;
     if (p.taxSum != 0) {
         if (!isSum(p.taxSum) || kopecks(p.taxSum) > sum || !taxRate::hasTax(rate))
             throw DeviceError(InvalidSum,
@@ -108,8 +111,17 @@ qint64 positionTax(const PositionInput& p, int rate, qint64 sum, bool vat18) {
     }
     if (p.withoutTaxSum)
         return 0;
-    if (p.taxMode == 1) // on the unit price, then for the quantity
-        return kopecks(rubles(taxRate::taxIn(kopecks(p.price), rate, vat18)) * p.quantity);
+    if (p.taxMode == 1) { // on the unit price, then for the quantity
+        const std::optional<qint64> tax =
+            timesQuantity(taxRate::taxIn(item.price, rate, vat18), item.quantity);
+        if (!tax || *tax > sum)
+            throw DeviceError(InvalidSum,
+                              QStringLiteral("налог с цены %1 за количество %2 больше "
+                                             "суммы позиции %3")
+                                  .arg(moneyText(item.price),
+                                       Value::ofDouble(p.quantity).toString(), moneyText(sum)));
+        return *tax;
+    }
     return taxRate::taxIn(sum, rate, vat18);
 }
 
@@ -211,15 +223,28 @@ void registerPosition(const Operation& op, const PositionInput& p) {
     if (p.piece && p.quantity != std::floor(p.quantity))
         throw DeviceError(InvalidQuantity, QStringLiteral("штучный товар в количестве %1")
                                                .arg(Value::ofDouble(p.quantity).toString()));
-    const qint64 product = kopecks(p.price * p.quantity);
+    const qint64 price = kopecks(p.price);
+    const qint64 quantity = quantityMillionths(p.quantity);
+    if (quantity == 0)
+        throw DeviceError(InvalidQuantity, Value::ofDouble(p.quantity).toString());
+    // Nothing when price × quantity is above the register's maximum.
+    const std::optional<qint64> product = timesQuantity(price, quantity);
     if (p.sum && !isSum(*p.sum))
         throw DeviceError(
             InvalidSum, QStringLiteral("сумма позиции %1").arg(Value::ofDouble(*p.sum).toString()));
-    const qint64 sum = p.sum ? kopecks(*p.sum) : product;
+    if (!p.sum && !product)
+        throw DeviceError(InvalidSum,
+                          QStringLiteral("цена %1 × количество %2 больше %3")
+                              .arg(moneyText(price), Value::ofDouble(p.quantity).toString(),
+                                   moneyText(MaxSumKopecks)));
+    const qint64 sum = p.sum ? kopecks(*p.sum) : *product;
     if (p.checkSum && sum != product)
-        throw DeviceError(InvalidSum, QStringLiteral("сумма позиции %1 не равна цене × количеству "
-                                                     "%2")
-                                          .arg(moneyText(sum), moneyText(product)));
+        throw DeviceError(
+            InvalidSum,
+            QStringLiteral("сумма позиции %1 не равна цене × количеству %2")
+                .arg(moneyText(sum),
+                     product ? moneyText(*product)
+                             : QStringLiteral("больше %1").arg(moneyText(MaxSumKopecks))));
     if (p.taxRate != taxRate::FromDepartment && !taxRate::isKnown(p.taxRate))
         throw DeviceError(InvalidParameter, QStringLiteral("ставка налога %1").arg(p.taxRate));
     if (p.taxMode != 0 && p.taxMode != 1)
@@ -233,21 +258,20 @@ void registerPosition(const Operation& op, const PositionInput& p) {
 
     ReceiptItem item;
     item.name = p.name;
-    item.price = p.price;
-    item.quantity = p.quantity;
+    item.price = price;
+    item.quantity = quantity;
     item.sum = sum;
     item.taxRate = p.taxRate == taxRate::FromDepartment ? taxRate::DepartmentRate : p.taxRate;
-    item.taxSum = positionTax(p, item.taxRate, sum, receipt.useVat18);
+    item.taxSum = positionTax(p, item, receipt.useVat18);
     item.department = p.department;
-    item.infoDiscount = p.infoDiscount;
+    item.infoDiscount = kopecks(p.infoDiscount);
     for (const FnTag& tag : p.tags)
         if (!isWorkedOut(tag.tag))
             item.tags.push_back(tag);
     checkAttributes(itemAttributes(item));
-    if (receipt.sum() + sum > kopecks(MaxSum))
+    if (receipt.sum() + sum > MaxSumKopecks)
         throw DeviceError(
-            InvalidSum,
-            QStringLiteral("сумма чека превысила бы %1").arg(moneyText(kopecks(MaxSum))));
+            InvalidSum, QStringLiteral("сумма чека превысила бы %1").arg(moneyText(MaxSumKopecks)));
 
     if (receipt.total)
         setReceiptTotal(op.db, std::nullopt);
@@ -266,7 +290,7 @@ PaymentOutcome pay(const Operation& op, int paymentType, double sum) {
         throw DeviceError(NonCashOverpaid, QStringLiteral("сумма чека %1, безналичная оплата %2")
                                                .arg(moneyText(receipt.sum()),
                                                     moneyText(receipt.nonCashPaid() + amount)));
-    if (receipt.paid() + amount > kopecks(MaxSum))
+    if (receipt.paid() + amount > MaxSumKopecks)
         throw DeviceError(InvalidSum, QStringLiteral("оплата %1").arg(moneyText(amount)));
     addReceiptPayment(op.db, paymentType, amount);
     const Receipt paid = loadReceipt(op.db);
@@ -313,7 +337,7 @@ FnDocument closeReceipt(const Operation& op, std::optional<int> paymentType,
     checkAttributes(closingTags);
     const qint64 cash = receipt.sum() - receipt.nonCashPaid();
     Counters counters(op.db);
-    const qint64 drawer = kopecks(counters.value(counter::Cash));
+    const qint64 drawer = counters.value(counter::Cash);
     if (!receiptType::cashComesIn(receipt.type) && cash > drawer)
         throw DeviceError(
             NotEnoughCash,
@@ -324,7 +348,7 @@ FnDocument closeReceipt(const Operation& op, std::optional<int> paymentType,
     for (const ReceiptItem& item : receipt.items)
         if (item.infoDiscount != 0)
             counters.add(item.infoDiscount > 0 ? counter::DiscountSum : counter::MarkupSum,
-                         receipt.type, counter::NoKey, std::fabs(item.infoDiscount));
+                         receipt.type, counter::NoKey, std::abs(item.infoDiscount));
     if (!receipt.electronic)
         printDocument(op.db, fiscalDocumentText(document, op.lineWidth));
     clearReceipt(op.db);
@@ -336,7 +360,7 @@ void cancelReceipt(const Operation& op) {
     Counters counters(op.db);
     for (const int key : {counter::NoKey, receipt.type}) {
         counters.add(counter::CancellationCount, key, counter::NoKey, 1);
-        counters.add(counter::CancellationSum, key, counter::NoKey, rubles(receipt.sum()));
+        counters.add(counter::CancellationSum, key, counter::NoKey, receipt.sum());
     }
     printDocument(op.db, plainDocumentText(QStringLiteral("ЧЕК АННУЛИРОВАН"),
                                            {{QStringLiteral("СУММА"),

@@ -34,8 +34,8 @@ QString receiptTypeText(int type) {
     return QStringLiteral("КОРР. ВОЗВР. РАСХОДА");
 }
 
-QString sumText(double sum) {
-    return QStringLiteral("=") + moneyText(kopecks(sum));
+QString sumText(qint64 kopecks) {
+    return QStringLiteral("=") + moneyText(kopecks);
 }
 
 // The shift's figures, as the X report and the shift's reports print them.
