@@ -397,8 +397,11 @@ void TestConnection::defaultFilesLiveInTheEmulatorFolder() {
 void TestConnection::badStateFileFailsOpenAndIsKept_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("garbage") << QByteArray("\x01\x02not json") << "ошибка JSON";
-    QTest::newRow("blank") << QByteArray(" \n") << "ошибка JSON";
+    // What is neither a database nor starts like JSON is a damaged database.
+    QTest::newRow("garbage") << QByteArray("\x01\x02not json") << "файл поврежден";
+    QTest::newRow("blank") << QByteArray(" \n") << "файл поврежден";
+    QTest::newRow("database with a damaged header")
+        << QByteArray("SQLite formaX 3\0", 16) + QByteArray(4080, '\0') << "файл поврежден";
     QTest::newRow("cut off") << QByteArray("{\"format\": \"tillo10-register-state\", \"vers")
                              << "ошибка JSON";
     QTest::newRow("JSON array") << QByteArray("[]") << "это не файл состояния ККТ";

@@ -6,6 +6,7 @@ using namespace fixture;
 namespace emu = tillo10::emulator;
 
 Q_DECLARE_METATYPE(std::vector<unsigned char>)
+Q_DECLARE_METATYPE(std::wstring)
 
 class TestParameters : public QObject {
     Q_OBJECT
@@ -31,6 +32,10 @@ private slots:
     void inputIsConsumedByAnyMethod();
     void lastValueOfRepeatedIdCounts();
     void resultsAreThoseOfTheLastMethod();
+    void wideTextsKeepOnlyCharacters_data();
+    void wideTextsKeepOnlyCharacters();
+    void inputBeyondItsBoundIsRefused();
+    void singleSettingWithoutNameSetsItsError();
 
     void errorStateAfterFailure_data();
     void errorStateAfterFailure();
@@ -306,6 +311,76 @@ void TestParameters::resultsAreThoseOfTheLastMethod() {
     libtillo_set_param_int(driver.handle, 65550, 0); // a beep of no frequency
     QCOMPARE(libtillo_beep(driver.handle), -1);
     QCOMPARE(paramString(driver.handle, 65559), QString());
+}
+
+// What a text setter keeps of wide characters: those that are no character become U+FFFD.
+void TestParameters::wideTextsKeepOnlyCharacters_data() {
+    QTest::addColumn<std::wstring>("given");
+    QTest::addColumn<QString>("kept");
+    const auto units = [](std::initializer_list<unsigned> list) {
+        std::wstring text;
+        for (const unsigned unit : list)
+            text += static_cast<wchar_t>(unit);
+        return text;
+    };
+    QTest::newRow("plain") << units({'a', 0x416, 'b'}) << QStringLiteral("aЖb");
+    QTest::newRow("lone high surrogate") << units({'a', 0xD800, 'b'}) << QStringLiteral("a\uFFFDb");
+    QTest::newRow("lone low surrogate") << units({0xDC00, 'b'}) << QStringLiteral("\uFFFDb");
+    QTest::newRow("two high surrogates")
+        << units({0xD800, 0xD800}) << QStringLiteral("\uFFFD\uFFFD");
+    if (sizeof(wchar_t) == 4) {
+        QTest::newRow("above U+10FFFF") << units({'a', 0x110000}) << QStringLiteral("a\uFFFD");
+        QTest::newRow("negative") << units({0xFFFFFFFFu}) << QStringLiteral("\uFFFD");
+        QTest::newRow("surrogate pair as two code points")
+            << units({0xD83D, 0xDE00}) << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("emoji") << units({0x1F600}) << QString::fromUcs4(U"\U0001F600");
+    } else {
+        QTest::newRow("surrogate pair")
+            << units({0xD83D, 0xDE00}) << QString::fromUcs4(U"\U0001F600");
+    }
+}
+
+void TestParameters::wideTextsKeepOnlyCharacters() {
+    QFETCH(std::wstring, given);
+    QFETCH(QString, kept);
+    Driver driver;
+    emu::clearJournal();
+    libtillo_set_param_str(driver.handle, 65631, given.c_str());
+    const auto journal = emu::journal();
+    QCOMPARE(journal.size(), size_t(1));
+    QCOMPARE(QString::fromStdWString(journal[0].value), kept);
+}
+
+// Setters without a method call are kept up to a bound; past it the next method is refused (and
+// takes them all), so a caller that forgets to call never makes the handle grow without end.
+void TestParameters::inputBeyondItsBoundIsRefused() {
+    constexpr int bound = 65536;
+    Driver driver;
+    driver.open();
+    emu::disableJournal();
+    for (int i = 0; i < bound; ++i)
+        libtillo_set_param_int(driver.handle, 65587, 13);
+    QCOMPARE(libtillo_query_data(driver.handle), 0); // exactly the bound is still taken
+
+    for (int i = 0; i <= bound; ++i)
+        libtillo_set_param_int(driver.handle, 65587, 13);
+    QCOMPARE(libtillo_query_data(driver.handle), -1);
+    QCOMPARE(failure(driver.handle),
+             QStringLiteral("[7] Некорректное значение параметра: задано больше 65536 параметров "
+                            "без вызова метода; задайте их снова"));
+    driver.queryStatus(13); // the next method starts afresh
+    emu::enableJournal();
+}
+
+void TestParameters::singleSettingWithoutNameSetsItsError() {
+    Driver driver;
+    libtillo_set_param_int(driver.handle, 65587, 0);
+    QCOMPARE(libtillo_query_data(driver.handle), -1); // [1]: the connection is closed
+    QCOMPARE(libtillo_set_single_setting(driver.handle, nullptr, L"x"), -1);
+    QCOMPARE(libtillo_error_code(driver.handle), 8);
+    QVERIFY2(errorDescription(driver.handle).endsWith(QStringLiteral(": имя настройки не задано")),
+             qPrintable(errorDescription(driver.handle)));
+    QCOMPARE(libtillo_set_single_setting(nullptr, nullptr, L"x"), -1); // no handle: no error to set
 }
 
 // --- Errors -----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "register/service/user_memory.h"
 #include "register/printing/tape.h"
 #include "register/shift.h"
+#include "store/no_space.h"
 #include "store/register_file.h"
 #include "store/schema.h"
 
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace tillo10;
 using fixture::readFile;
@@ -46,6 +49,15 @@ FnDocument shiftDocument(int number, int type, int shift) {
     return d;
 }
 
+// The system's error code for a full disk, as sqlite3_system_errno() gives it.
+int noSpaceError() {
+#ifdef _WIN32
+    return 112; // ERROR_DISK_FULL
+#else
+    return ENOSPC;
+#endif
+}
+
 } // namespace
 
 class TestStore : public QObject {
@@ -60,6 +72,8 @@ private slots:
     void tapeAppendIsTakenBackWhenUndone();
     void previousSchemaIsBroughtUpToDateAndSells();
     void moneyOfSchema5BecomesKopecks();
+    void fullDiskIsToldAsNoSpace_data();
+    void fullDiskIsToldAsNoSpace();
 };
 
 void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
@@ -253,6 +267,26 @@ void TestStore::moneyOfSchema5BecomesKopecks() {
     QCOMPARE(rows("SELECT sum FROM receipt_taxes", 1), QStringLiteral("integer 1"));
     QCOMPARE(rows("SELECT DISTINCT typeof(value) FROM counters", 1),
              QStringLiteral("other integer"));
+}
+
+// SQLite tells a full disk as SQLITE_FULL, or as an I/O error with the system's "no space".
+void TestStore::fullDiskIsToldAsNoSpace_data() {
+    QTest::addColumn<int>("resultCode");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<bool>("noSpace");
+    QTest::newRow("full") << 13 << 0 << true; // SQLITE_FULL
+    QTest::newRow("shared memory cannot grow") << (10 | (19 << 8)) << noSpaceError() << true;
+    QTest::newRow("write fails for want of space") << (10 | (3 << 8)) << noSpaceError() << true;
+    QTest::newRow("write fails otherwise") << (10 | (3 << 8)) << 5 << false;
+    QTest::newRow("damaged") << 26 << noSpaceError() << false; // SQLITE_NOTADB
+    QTest::newRow("busy") << 5 << 0 << false;
+}
+
+void TestStore::fullDiskIsToldAsNoSpace() {
+    QFETCH(int, resultCode);
+    QFETCH(int, systemError);
+    QFETCH(bool, noSpace);
+    QCOMPARE(store::isNoSpace(resultCode, systemError), noSpace);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

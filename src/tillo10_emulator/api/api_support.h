@@ -11,9 +11,9 @@
 
 namespace tillo10 {
 
-inline QString fromWide(const wchar_t* text) {
-    return text ? QString::fromWCharArray(text) : QString();
-}
+// A zero-terminated wide text; what is no character (a lone surrogate, a code above 0x10FFFF)
+// becomes U+FFFD. Null gives an empty text.
+QString fromWide(const wchar_t* text);
 
 // Copies what fits of `text` into buffer, always zero-terminated when size > 0; returns the
 // length needed in characters including the terminating zero.

@@ -94,10 +94,10 @@ LIBTILLO_API int LIBTILLO_CALL libtillo_set_settings(libtillo_handle handle,
 LIBTILLO_API int LIBTILLO_CALL libtillo_set_single_setting(libtillo_handle handle,
                                                            const wchar_t* name,
                                                            const wchar_t* value) {
-    if (!name)
-        return -1;
     return withHandle(handle, -1, [&](libtillo_device& device) {
         return settingsCall(device, [&] {
+            if (!name)
+                throw DeviceError(InvalidSettings, QStringLiteral("имя настройки не задано"));
             Settings probe; // refuses an unknown name now rather than at apply
             applySingleSetting(probe, fromWide(name), fromWide(value));
             device.stagedSettings.emplace_back(fromWide(name), fromWide(value));

@@ -4,6 +4,14 @@
 
 namespace tillo10 {
 
+void InputParameters::add(int id, Value value) {
+    if (items_.size() >= MaxItems) {
+        overflowed_ = true;
+        return;
+    }
+    items_.push_back({id, std::move(value)});
+}
+
 const Value* InputParameters::find(int id) const {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (it->id == id)

@@ -16,7 +16,13 @@ struct Parameter {
 
 class InputParameters {
 public:
-    void add(int id, Value value) { items_.push_back({id, std::move(value)}); }
+    // Far more than any method takes. Setters beyond it, made without calling a method, are not
+    // kept: the next method is refused instead of the handle growing without bound.
+    static constexpr std::size_t MaxItems = 65536;
+
+    void add(int id, Value value);
+    // More setters came than MaxItems since the last method.
+    bool overflowed() const { return overflowed_; }
     bool contains(int id) const { return find(id) != nullptr; }
     // The value set last for `id`, or null.
     const Value* find(int id) const;
@@ -28,6 +34,7 @@ public:
 
 private:
     std::vector<Parameter> items_;
+    bool overflowed_ = false;
 };
 
 using ResultParameters = std::unordered_map<int, Value>;

@@ -61,6 +61,11 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
         setError(device, fault->code, fault->description);
         return -1;
     }
+    if (input.overflowed())
+        throw DeviceError(InvalidParameter,
+                          QStringLiteral("задано больше %1 параметров без вызова метода; "
+                                         "задайте их снова")
+                              .arg(InputParameters::MaxItems));
     const MethodEntry* entry = methodTable().find(name);
     if (!entry)
         throw DeviceError(NotSupported, QString::fromLatin1(name));

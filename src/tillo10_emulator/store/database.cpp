@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "api/errors.h"
+#include "store/no_space.h"
 
 #include <QDir>
 
@@ -191,15 +192,18 @@ QByteArray Database::serialize() {
 
 void Database::fail(int rc, const char* what, bool writing) const {
     const int primary = rc & 0xFF;
+    const bool noSpace = isNoSpace(rc, sqlite3_system_errno(db_));
     QString reason;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (noSpace)
+        reason = QStringLiteral("нет места на диске");
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         reason = QStringLiteral("файл занят другим подключением");
     else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         reason = QStringLiteral("файл поврежден или это не база данных ККТ");
     else
         reason = QString::fromUtf8(sqlite3_errmsg(db_));
     const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    throw DeviceError(!damaged && (writing || primary == SQLITE_FULL || primary == SQLITE_READONLY)
+    throw DeviceError(!damaged && (writing || noSpace || primary == SQLITE_READONLY)
                           ? StateNotSaved
                           : StateUnreadable,
                       QStringLiteral("%1 (%2: %3)")

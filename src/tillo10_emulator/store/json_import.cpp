@@ -427,7 +427,11 @@ void writeState(Database& db, const ImportedState& state, const QJsonObject& det
 } // namespace
 
 bool looksLikeJsonState(const QByteArray& content) {
-    return !content.startsWith(QByteArray("SQLite format 3\0", 16));
+    // JSON, perhaps after a byte order mark and blanks; anything else that is no SQLite
+    // database (a damaged header, say) is left to SQLite to call damaged.
+    QByteArray text = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
+    text = text.trimmed();
+    return text.startsWith('{') || text.startsWith('[');
 }
 
 QByteArray databaseFromJsonState(const QString& path, const QByteArray& content) {

@@ -8,7 +8,7 @@
 
 namespace tillo10::store {
 
-// True when `content` does not start like an SQLite database (so it may be a JSON state file).
+// True when `content` (the file's first bytes) starts like JSON, as a state file does.
 bool looksLikeJsonState(const QByteArray& content);
 
 // Builds a register database from the JSON state `content` (read from `path`, named in errors)
