@@ -2,12 +2,15 @@
  *
  * Every register operation is a method `int libtillo_<name>(handle)`: the parameters set on the
  * handle before the call are its input, its results are read back by parameter id afterwards.
+ * A handle keeps at most 65536 of them between two methods: the method after more fails.
  * A method returns zero or more on success and a negative value on failure; the failure is then
  * described by libtillo_error_code() and libtillo_error_description().
  *
- * Texts are wchar_t, zero-terminated. A call that fills a buffer copies what fits (a text is always
- * zero-terminated) and returns the length it needs: characters including the terminating zero for
- * texts, bytes for byte arrays. A caller whose buffer was too small grows it and calls again.
+ * Texts are wchar_t, zero-terminated; what is no character in a text passed in (a lone surrogate,
+ * a code above 0x10FFFF) becomes U+FFFD. A call that fills a buffer copies what fits (a text is
+ * always zero-terminated) and returns the length it needs: characters including the terminating
+ * zero for texts, bytes for byte arrays. A caller whose buffer was too small grows it and calls
+ * again.
  *
  * Every parameter can be read with every getter: a number read as text gives its decimal digits,
  * a byte array read as text its bytes in upper-case hexadecimal separated by blanks ("0A FF").
