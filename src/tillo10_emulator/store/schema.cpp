@@ -328,6 +328,14 @@ const std::vector<const char*> migrations = {
     END;
     )sql",
 
+    // How long each tape file was when the last call that printed onto it committed: a tape that
+    // is longer at the next opening holds what a call that never committed printed.
+    R"sql(
+    CREATE TABLE tape_files (
+        path TEXT PRIMARY KEY,
+        committed_length INTEGER NOT NULL
+    ) WITHOUT ROWID;
+    )sql",
 };
 
 int applicationId(Database& db) {
