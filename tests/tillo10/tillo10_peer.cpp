@@ -7,11 +7,14 @@
 //       "failures <n> longest <ms>" (the longest call)
 //   tillo10_peer <register file> hold <ms>                 holds the register's turn for <ms>,
 //       printing "holding" once it has it
+// With TILLO10_PEER_START_AT set (milliseconds since 1970), it waits until then, so that peers
+// started one after another begin together.
 // Exits with 0 when every call succeeded, else prints the driver's error and exits with 1.
 #include "tillo10/libtillo10.h"
 
 #include "store/register_file.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <algorithm>
@@ -112,6 +115,11 @@ int hold(const char* stateFile, int millis) {
 int main(int argc, char** argv) {
     if (argc < 3)
         return 2;
+    if (const char* startAt = std::getenv("TILLO10_PEER_START_AT")) {
+        const long long wait = std::atoll(startAt) - QDateTime::currentMSecsSinceEpoch();
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    }
     const std::string command = argv[2];
     if (command == "writers" && argc == 5)
         return writers(argv[1], argv[3], std::atoi(argv[4]));

@@ -25,12 +25,17 @@ int linesOf(const QStringList& lines, const QString& prefix) {
     return count;
 }
 
-// Starts `count` peers at once with the arguments `arguments(i)`; true when each exited with 0.
+// Starts `count` peers with the arguments `arguments(i)`, which begin their work together once all
+// have started; true when each exited with 0.
 bool runPeersAtOnce(int count, const std::function<QStringList(int)>& arguments,
                     QStringList* outputs = nullptr) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TILLO10_PEER_START_AT"),
+                       QString::number(QDateTime::currentMSecsSinceEpoch() + 150 * count));
     std::vector<std::unique_ptr<QProcess>> peers;
     for (int i = 0; i < count; ++i) {
         peers.push_back(std::make_unique<QProcess>());
+        peers.back()->setProcessEnvironment(environment);
         peers.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peers.back()->start(QStringLiteral(TILLO10_PEER), arguments(i));
     }
@@ -198,7 +203,7 @@ void TestSharing::twoProcessesOfFourWritersLoseNoCall() {
 // Six processes open a register that does not exist yet at once: one makes it, the others find it
 // made, and none calls it busy or damaged.
 void TestSharing::processesMakingANewRegisterAtOnceMakeItOnce() {
-    for (int trial = 0; trial < 4; ++trial) {
+    for (int trial = 0; trial < 10; ++trial) {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("register.sqlite"));
         QVERIFY(runPeersAtOnce(6, [&](int i) {
