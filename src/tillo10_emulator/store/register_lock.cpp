@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <iterator>
 #include <map>
 
 #ifdef _WIN32
@@ -38,16 +39,21 @@ QString systemMessage(int code) {
 }
 #endif
 
-// One name for one file within the process, however the caller spelled its folder.
-QString lockFileKey(const QString& databasePath) {
+// The lock file beside the database, its folder named as the file system names it.
+QString lockFilePath(const QString& databasePath) {
     const QFileInfo info(databasePath);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    QString key = (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') +
-                  info.fileName() + QStringLiteral(".lock");
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName() +
+           QStringLiteral(".lock");
+}
+
+// One key for one file within the process, however the caller spelled its name.
+QString lockFileKey(const QString& lockFile) {
 #ifdef _WIN32
-    key = key.toLower(); // the file system ignores case
+    return lockFile.toLower(); // the file system ignores case
+#else
+    return lockFile;
 #endif
-    return key;
 }
 
 } // namespace
@@ -123,13 +129,15 @@ void LockFile::unlock() {
 std::shared_ptr<RegisterLock> RegisterLock::forRegister(const QString& databasePath) {
     static std::mutex registryMutex;
     static std::map<QString, std::weak_ptr<RegisterLock>> locks;
-    const QString key = lockFileKey(databasePath);
+    const QString path = lockFilePath(databasePath);
     std::lock_guard<std::mutex> guard(registryMutex);
-    std::weak_ptr<RegisterLock>& slot = locks[key];
+    std::weak_ptr<RegisterLock>& slot = locks[lockFileKey(path)];
     if (auto existing = slot.lock())
         return existing;
-    auto made = std::make_shared<RegisterLock>(key);
+    auto made = std::make_shared<RegisterLock>(path);
     slot = made;
+    for (auto it = locks.begin(); it != locks.end();) // registers no connection has open now
+        it = it->second.expired() ? locks.erase(it) : std::next(it);
     return made;
 }
 

@@ -131,7 +131,7 @@ TapeAppend writeQueuedItems(store::Database& db, const QString& path, int width)
 void cutTapeToCommitted(store::Database& db, const QString& path) {
     const std::optional<qint64> committed = committedLength(db, path);
     if (!committed)
-        return; // nothing printed onto it since this was recorded
+        return; // no call has printed onto it yet
     const QFileInfo info(path);
     const qint64 size = info.exists() ? info.size() : 0;
     if (size > *committed && !QFile::resize(path, *committed))
