@@ -111,13 +111,15 @@ TapeAppend writeQueuedItems(store::Database& db, const QString& path, int width)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         notWritten(path, file.errorString());
     const qint64 sizeBefore = file.size();
-    const TapeAppend append(path, existed, sizeBefore, sizeBefore + text.size(), lines.size());
+    const TapeAppend undoing(path, existed, sizeBefore, sizeBefore, 0);
     if (file.write(text) < 0 || !file.flush()) {
         const QString reason = file.errorString();
         file.close();
-        append.undo();
+        undoing.undo();
         notWritten(path, reason);
     }
+    // The length on disk: on Windows the text mode writes every line break as two bytes.
+    const TapeAppend append(path, existed, sizeBefore, file.size(), lines.size());
     try {
         recordLength(db, path, append.sizeAfter());
     } catch (...) {
