@@ -5,6 +5,7 @@
 #include "driver_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 using namespace fixture;
@@ -114,6 +115,10 @@ private slots:
     void failedCommitLeavesTheTape();
     void unwritableTapeFailsTheCall();
     void resetRegisterRemovesTheTape();
+    void openingTakesOffWhatNeverCommitted();
+    void longLineIsKeptToThePrintersWidth();
+    void fullTapeStartsAnew();
+    void fullLogStartsAnew();
 
     void receiptGoesOnTheTape();
     void receiptWaitsForThePrinter_data();
@@ -419,6 +424,85 @@ void TestPrinting::resetRegisterRemovesTheTape() {
     QCOMPARE(driver.printedLines(), factoryDocument);
     runAll(driver, {text("после сброса")});
     QCOMPARE(driver.tape(), QStringLiteral("после сброса\n"));
+}
+
+// A line on the tape whose call never committed (its process ended in between) comes off when
+// the register opens again.
+void TestPrinting::openingTakesOffWhatNeverCommitted() {
+    Driver driver;
+    driver.open();
+    runAll(driver, {text("сохранена")});
+    const QString tape = driver.tape();
+    QCOMPARE(libtillo_close(driver.handle), 0);
+    QFile file(driver.tapeFile);
+    QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+    file.write("не сохранена\n");
+    file.close();
+
+    driver.open();
+    QCOMPARE(driver.tape(), tape);
+    runAll(driver, {text("дальше")});
+    QCOMPARE(driver.tape(), tape + QStringLiteral("дальше\n"));
+}
+
+// Of a huge line the last document and the tape keep what the printer prints: unwrapped, a row as
+// wide as the printer's line (32 columns on the default model); wrapped, as many lines of it as a
+// document keeps. It leaves no huge files.
+void TestPrinting::longLineIsKeptToThePrintersWidth() {
+    Driver driver;
+    driver.open();
+    const int tapeBefore = driver.tape().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+    const QString huge(1000000, QLatin1Char('x'));
+    runAll(driver, {text(huge, 0, 0), text(huge, 0, 2)});
+    // Rows of an unwrapped line are cut one by one.
+    runAll(driver, {text(huge + "\n" + huge, 0, 0)});
+    QCOMPARE(driver.printedLines().at(2), QString(32, 'x') + "\n" + QString(32, 'x'));
+    QCOMPARE(driver.printedLines().mid(0, 2),
+             (QStringList{QString(32, QLatin1Char('x')), QString(32 * 500, QLatin1Char('x'))}));
+    const QStringList tape = driver.tape().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(tape.size(), tapeBefore + 1 + 500 + 2);
+    QCOMPARE(libtillo_close(driver.handle), 0); // the write-ahead log goes into the database
+    QVERIFY2(QFileInfo(driver.stateFile).size() < 1024 * 1024,
+             qPrintable(QString::number(QFileInfo(driver.stateFile).size())));
+}
+
+// The tape is kept the way logs are: once it has reached 8 MiB it becomes the previous tape,
+// replacing the one before, and printing goes on on a new one.
+void TestPrinting::fullTapeStartsAnew() {
+    Driver driver;
+    driver.open();
+    const QString previous = driver.temp.filePath(QStringLiteral("register-tape.1.txt"));
+    writeFile(previous, "старше предыдущей\n");
+    const QString block(32 * 500, QLatin1Char('x'));
+    int calls = 0;
+    while (calls < 1000) {
+        runAll(driver, {text(block, 0, 2)});
+        ++calls;
+        if (!QFileInfo::exists(driver.tapeFile))
+            break;
+    }
+    QVERIFY(calls >= (8 * 1024 * 1024) / (block.size() + 1000));
+    QVERIFY(QFileInfo(previous).size() >= 8 * 1024 * 1024);
+    QVERIFY(QFileInfo(previous).size() < 8 * 1024 * 1024 + 20000);
+    QVERIFY(!readFile(previous).startsWith("старше"));
+
+    runAll(driver, {text("на новой ленте")});
+    QCOMPARE(driver.tape(), QStringLiteral("на новой ленте\n"));
+    QCOMPARE(libtillo_close(driver.handle), 0);
+    driver.open(); // the new tape is what the register committed
+    QCOMPARE(driver.tape(), QStringLiteral("на новой ленте\n"));
+}
+
+// The driver's log the same way, at 4 MiB.
+void TestPrinting::fullLogStartsAnew() {
+    Driver driver;
+    const QString previous = driver.temp.filePath(QStringLiteral("tillo10.1.log"));
+    const std::wstring message(64 * 1024, L'z');
+    for (int i = 0; i < 70; ++i)
+        QCOMPARE(libtillo_log_write(L"test", LIBTILLO_LOG_INFO, message.c_str()), 0);
+    QVERIFY(QFileInfo(previous).size() >= 4 * 1024 * 1024);
+    QVERIFY(QFileInfo(driver.logFile).size() < 4 * 1024 * 1024);
+    QVERIFY(QFileInfo(driver.logFile).size() > 0);
 }
 
 // The register's own documents go on the tape too: a receipt, whole, then the automatic cut.

@@ -1,12 +1,17 @@
 // One register shared: two handles in one process and two processes see each other's changes and
-// lose none, on the register and on its tape; one handle used from two threads is safe.
+// lose none, on the register and on its tape; one handle used from two threads is safe; writers of
+// several processes take turns without a call failing; processes making or importing a register at
+// once make it once.
 #include "driver_fixture.h"
+#include "register_states.h"
 
 #include <QDateTime>
 #include <QProcess>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace fixture;
 
@@ -20,6 +25,34 @@ int linesOf(const QStringList& lines, const QString& prefix) {
     return count;
 }
 
+// Starts `count` peers with the arguments `arguments(i)`, which begin their work together once all
+// have started; true when each exited with 0.
+bool runPeersAtOnce(int count, const std::function<QStringList(int)>& arguments,
+                    QStringList* outputs = nullptr) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TILLO10_PEER_START_AT"),
+                       QString::number(QDateTime::currentMSecsSinceEpoch() + 150 * count));
+    std::vector<std::unique_ptr<QProcess>> peers;
+    for (int i = 0; i < count; ++i) {
+        peers.push_back(std::make_unique<QProcess>());
+        peers.back()->setProcessEnvironment(environment);
+        peers.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peers.back()->start(QStringLiteral(TILLO10_PEER), arguments(i));
+    }
+    bool allSucceeded = true;
+    for (auto& peer : peers) {
+        allSucceeded = peer->waitForFinished(240000) && peer->exitStatus() == QProcess::NormalExit &&
+                       peer->exitCode() == 0 && allSucceeded;
+        if (outputs)
+            *outputs << QString::fromUtf8(peer->readAllStandardOutput()).trimmed();
+    }
+    return allSucceeded;
+}
+
+QStringList tapeLines(const Driver& driver) {
+    return driver.tape().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestSharing : public QObject {
@@ -31,6 +64,9 @@ private slots:
     void twoProcessesPrintingTogetherLoseNothing();
     void aProcessKilledMidCallLosesNothingCommitted();
     void oneHandleFromTwoThreads();
+    void twoProcessesOfFourWritersLoseNoCall();
+    void processesMakingANewRegisterAtOnceMakeItOnce();
+    void processesImportingAStateFileAtOnceImportItOnce();
 };
 
 void TestSharing::twoHandlesSeeEachOthersChanges() {
@@ -112,6 +148,10 @@ void TestSharing::aProcessKilledMidCallLosesNothingCommitted() {
         QVERIFY2(previous == 0 || number == previous + 1, qPrintable(line));
         previous = number;
     }
+    // The tape has the lines committed and none a killed call printed without committing.
+    const QStringList tape = tapeLines(driver);
+    QCOMPARE(linesOf(tape, QStringLiteral("peer")), previous);
+    QCOMPARE(tape.last(), QStringLiteral("peer %1").arg(previous));
     QCOMPARE(driver.print(QStringLiteral("after")), 0);
 }
 
@@ -135,6 +175,69 @@ void TestSharing::oneHandleFromTwoThreads() {
     QCOMPARE(unexpected.load(), 0);
     driver.queryStatus(16);
     QCOMPARE(paramString(driver.handle, 65559), QStringLiteral("0010650000001"));
+}
+
+// Two processes with four writers each (two of them sharing a handle): every call gets its turn
+// and succeeds, and the tape has every line once.
+void TestSharing::twoProcessesOfFourWritersLoseNoCall() {
+    Driver driver;
+    driver.open();
+    constexpr int calls = 150;
+    QStringList outputs;
+    QVERIFY(runPeersAtOnce(
+        2,
+        [&](int i) {
+            return QStringList{driver.stateFile, "writers", QStringLiteral("w%1").arg(i),
+                               QString::number(calls)};
+        },
+        &outputs));
+    for (const QString& output : outputs)
+        QVERIFY2(output.startsWith(QStringLiteral("failures 0 ")), qPrintable(output));
+    const QStringList lines = tapeLines(driver);
+    for (int peer = 0; peer < 2; ++peer)
+        for (int thread = 0; thread < 4; ++thread)
+            QCOMPARE(linesOf(lines, QStringLiteral("w%1-%2").arg(peer).arg(thread)), calls);
+    QCOMPARE(lines.size(), 2 * 4 * calls);
+}
+
+// Six processes open a register that does not exist yet at once: one makes it, the others find it
+// made, and none calls it busy or damaged.
+void TestSharing::processesMakingANewRegisterAtOnceMakeItOnce() {
+    for (int trial = 0; trial < 10; ++trial) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+        QVERIFY(runPeersAtOnce(6, [&](int i) {
+            return QStringList{path, "print", QStringLiteral("p%1").arg(i), "1"};
+        }));
+        Driver driver(folder.path());
+        driver.open();
+        const QStringList lines = driver.printedLines();
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(lines.contains(QStringLiteral("p%1 1").arg(i)), qPrintable(lines.join('|')));
+    }
+}
+
+// Four processes open a JSON state file at once: it is imported once, and what each of them
+// committed stays.
+void TestSharing::processesImportingAStateFileAtOnceImportItOnce() {
+    for (int trial = 0; trial < 3; ++trial) {
+        Driver driver;
+        const QDateTime day = localNow().addDays(-1);
+        const QByteArray json = stateFile(
+            {document(1, 1, day, 0), document(2, 2, day, 1), document(3, 3, day, 1, 1, 50.0)});
+        writeFile(driver.stateFile, json);
+        constexpr int calls = 20;
+        QVERIFY(runPeersAtOnce(4, [&](int i) {
+            return QStringList{driver.stateFile, "print", QStringLiteral("i%1").arg(i),
+                               QString::number(calls)};
+        }));
+        QCOMPARE(readFile(driver.stateFile + QStringLiteral(".imported")), json);
+        driver.open();
+        QCOMPARE(queryInt(driver, 0, 65598), 3); // the imported archive's last document
+        const QStringList lines = driver.printedLines();
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(linesOf(lines, QStringLiteral("i%1").arg(i)), calls);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSharing)

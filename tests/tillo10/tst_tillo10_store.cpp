@@ -10,6 +10,8 @@
 #include "register/printout.h"
 #include "register/sale/receipt_operations.h"
 #include "register/service/user_memory.h"
+#include "register/bounded_file.h"
+#include "register/factory_state.h"
 #include "register/printing/tape.h"
 #include "register/shift.h"
 #include "store/no_space.h"
@@ -17,11 +19,17 @@
 #include "store/schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace tillo10;
 using fixture::readFile;
@@ -58,6 +66,20 @@ int noSpaceError() {
 #endif
 }
 
+// The unsent documents of the installed FN, counted in the archive.
+int countedUnsent(store::Database& db) {
+    store::Query query(db, "SELECT COUNT(*) FROM fn_documents WHERE ofd_receipt = 0 AND "
+                           "fn_id = (SELECT MAX(id) FROM fiscal_storages)");
+    return query.next() ? query.intAt(0) : -1;
+}
+
+// A connection that gives up at once on SQLite's own locks, as if its busy handler did not wait.
+std::unique_ptr<store::Database> impatientConnection(const QString& path) {
+    auto db = store::openRegister(path);
+    sqlite3_busy_timeout(db->handle(), 0);
+    return db;
+}
+
 } // namespace
 
 class TestStore : public QObject {
@@ -74,6 +96,13 @@ private slots:
     void moneyOfSchema5BecomesKopecks();
     void fullDiskIsToldAsNoSpace_data();
     void fullDiskIsToldAsNoSpace();
+    void unsentCountFollowsTheArchive();
+    void busyIsNeverDamage();
+    void writersOfOneProcessTakeTurns();
+    void writersOfTwoProcessesTakeTurns();
+    void tapeIsCutBackToItsCommittedLength_data();
+    void tapeIsCutBackToItsCommittedLength();
+    void fullTapeBecomesThePreviousTape();
 };
 
 void TestStore::refusedDatabasesAreLeftAsTheyWere_data() {
@@ -204,6 +233,10 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
                "ALTER TABLE device DROP COLUMN last_document_printed; "
                "DROP TABLE printer_state; DROP TABLE tape_queue; DROP TABLE device_settings; "
                "DROP TABLE pending_settings; "
+               "DROP TRIGGER fn_unsent_install; DROP TRIGGER fn_unsent_remove; "
+               "DROP TRIGGER fn_unsent_add; DROP TRIGGER fn_unsent_delete; "
+               "DROP TRIGGER fn_unsent_change; DROP TABLE fn_unsent_counts; "
+               "DROP TABLE tape_files; "
                "PRAGMA user_version = 1");
 
     auto db = store::openRegister(path);
@@ -222,6 +255,7 @@ void TestStore::previousSchemaIsBroughtUpToDateAndSells() {
     closeReceipt(op, 0);
     transaction.commit();
     QCOMPARE(FnArchive(*db).lastNumber(), 3); // registration, shift opening, receipt
+    QCOMPARE(FnArchive(*db).unsent().count, countedUnsent(*db)); // counted once, then kept
     QCOMPARE(loadDevice(*db).cashierName, QString());
     QVERIFY(loadDevice(*db).lastDocumentPrinted);
 
@@ -287,6 +321,192 @@ void TestStore::fullDiskIsToldAsNoSpace() {
     QFETCH(int, systemError);
     QFETCH(bool, noSpace);
     QCOMPARE(store::isNoSpace(resultCode, systemError), noSpace);
+// The count of unsent documents is kept as documents come, are acknowledged or go, and as FNs
+// are installed, never counted; it always says what the archive holds.
+void TestStore::unsentCountFollowsTheArchive() {
+    QTemporaryDir folder;
+    auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
+    store::Transaction transaction(*db, store::Transaction::Write);
+    const auto agrees = [&] { return FnArchive(*db).unsent().count == countedUnsent(*db); };
+    QVERIFY(agrees());
+
+    FnArchive fn(*db);
+    const int first = fn.lastNumber() + 1;
+    for (int number = first; number < first + 6; ++number) {
+        FnDocument d = receipt(number, 0, 1, 10.0);
+        d.ofdReceipt = number % 3 == 0;
+        fn.add(d);
+    }
+    QVERIFY(agrees());
+    QVERIFY(fn.unsent().count >= 4);
+
+    db->exec("UPDATE fn_documents SET ofd_receipt = 1 WHERE number = (SELECT MIN(number) FROM "
+             "fn_documents WHERE ofd_receipt = 0)");
+    QVERIFY(agrees());
+    db->exec("UPDATE fn_documents SET ofd_receipt = 0 WHERE ofd_receipt = 1");
+    QVERIFY(agrees());
+    QCOMPARE(fn.unsent().first->number, 1);
+    db->exec("DELETE FROM fn_document_tags WHERE number = 2; "
+             "DELETE FROM fn_documents WHERE number = 2");
+    QVERIFY(agrees());
+
+    FnArchive::install(*db, FiscalStorage());
+    QCOMPARE(FnArchive(*db).unsent().count, 0);
+    QVERIFY(agrees());
+    FnArchive(*db).add(receipt(1, 0, 1, 5.0));
+    QCOMPARE(FnArchive(*db).unsent().count, 1);
+
+    store::clearAllTables(*db);
+    writeNewRegister(*db, NewRegister());
+    QVERIFY(agrees());
+}
+
+// SQLite's "busy" is a matter of waiting: it reads as a busy register, never as a damaged file
+// or one that could not be saved.
+void TestStore::busyIsNeverDamage() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    auto db = impatientConnection(path);
+    store::Database stranger(path, store::OpenMode::ReadWrite); // outside the register's turns
+    stranger.exec("BEGIN IMMEDIATE");
+    try {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        QFAIL("the write began beside another connection's write");
+    } catch (const DeviceError& error) {
+        QCOMPARE(error.code(), int(RegisterBusy));
+        QVERIFY2(error.description().contains(QDir::toNativeSeparators(path)),
+                 qPrintable(error.description()));
+    }
+    stranger.exec("ROLLBACK");
+}
+
+// Two connections of one process: the second writer waits for its turn and never meets SQLite's
+// lock, however impatient it is.
+void TestStore::writersOfOneProcessTakeTurns() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    auto first = impatientConnection(path);
+    auto second = impatientConnection(path);
+    std::atomic<bool> holding{false};
+    std::thread writer([&] {
+        store::Transaction transaction(*first, store::Transaction::Write);
+        addPrintedLine(*first, {QStringLiteral("первый"), 0, false, false, 0, 0});
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        transaction.commit();
+    });
+    while (!holding)
+        std::this_thread::yield();
+    try {
+        store::Transaction transaction(*second, store::Transaction::Write);
+        addPrintedLine(*second, {QStringLiteral("второй"), 0, false, false, 0, 0});
+        transaction.commit();
+    } catch (const DeviceError& error) {
+        writer.join();
+        QFAIL(qPrintable(error.description()));
+    }
+    writer.join();
+    const std::vector<PrintedLine> lines = lastDocumentLines(*first);
+    QCOMPARE(lines.at(lines.size() - 2).text, QStringLiteral("первый"));
+    QCOMPARE(lines.back().text, QStringLiteral("второй"));
+}
+
+// A writer of another process holds the register's turn: this one waits on the lock file for it.
+void TestStore::writersOfTwoProcessesTakeTurns() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("register.sqlite"));
+    auto db = impatientConnection(path);
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QStringLiteral(TILLO10_PEER), {path, "hold", "700"});
+    QVERIFY(peer.waitForReadyRead(30000));
+    QCOMPARE(peer.readLine().trimmed(), QByteArray("holding"));
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        addPrintedLine(*db, {QStringLiteral("после соседа"), 0, false, false, 0, 0});
+        transaction.commit();
+    } catch (const DeviceError& error) {
+        QFAIL(qPrintable(error.description()));
+    }
+    QVERIFY(peer.waitForFinished(30000));
+    QCOMPARE(peer.exitCode(), 0);
+    QVERIFY2(waited.elapsed() >= 300, "the write did not wait for the other process's turn");
+}
+
+// At the register's opening the tape loses what a call printed after the last commit (the process
+// ended before its call committed); a tape found shorter is taken as it is.
+void TestStore::tapeIsCutBackToItsCommittedLength_data() {
+    QTest::addColumn<QByteArray>("appended"); // after the commit
+    QTest::addColumn<bool>("emptied");        // by hand, after the commit
+    QTest::newRow("a line that never committed") << QByteArray("never committed\n") << false;
+    QTest::newRow("emptied by hand") << QByteArray() << true;
+    QTest::newRow("nothing") << QByteArray() << false;
+}
+
+void TestStore::tapeIsCutBackToItsCommittedLength() {
+    QFETCH(QByteArray, appended);
+    QFETCH(bool, emptied);
+    QTemporaryDir folder;
+    const QString tape = folder.filePath(QStringLiteral("register-tape.txt"));
+    auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
+    {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        TapeItem item;
+        item.text = QStringLiteral("committed");
+        queueOnTape(*db, item);
+        writeQueuedItems(*db, tape, 32);
+        transaction.commit();
+    }
+    const QByteArray expected = emptied ? QByteArray() : readFile(tape);
+    writeFile(tape, expected + appended);
+    for (int opening = 0; opening < 2; ++opening) {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        cutTapeToCommitted(*db, tape);
+        transaction.commit();
+        QCOMPARE(readFile(tape), expected);
+    }
+}
+
+// A tape that has reached its limit becomes the previous tape once the call commits; the new tape
+// starts empty and is what the next opening cuts back to.
+void TestStore::fullTapeBecomesThePreviousTape() {
+    QTemporaryDir folder;
+    const QString tape = folder.filePath(QStringLiteral("register-tape.txt"));
+    const QString previous = folder.filePath(QStringLiteral("register-tape.1.txt"));
+    QCOMPARE(previousFilePath(tape), previous);
+    auto db = store::openRegister(folder.filePath(QStringLiteral("register.sqlite")));
+    const auto print = [&](const QString& text) {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        TapeItem item;
+        item.text = text;
+        queueOnTape(*db, item);
+        const qint64 length = writeQueuedItems(*db, tape, 32).sizeAfter();
+        transaction.commit();
+        return length;
+    };
+    const auto startNewWhenFull = [&](qint64 limit) {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        const bool moved = startNewTapeWhenFull(*db, tape, limit);
+        transaction.commit();
+        return moved;
+    };
+    writeFile(previous, "oldest\n");
+    const qint64 length = print(QStringLiteral("first"));
+    QVERIFY(!startNewWhenFull(length + 1));
+    QVERIFY(startNewWhenFull(length));
+    QVERIFY(!QFile::exists(tape));
+    QCOMPARE(readFile(previous, QIODevice::ReadOnly | QIODevice::Text), QByteArray("first\n"));
+
+    print(QStringLiteral("second"));
+    {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        cutTapeToCommitted(*db, tape);
+        transaction.commit();
+    }
+    QCOMPARE(readFile(tape, QIODevice::ReadOnly | QIODevice::Text), QByteArray("second\n"));
+    QCOMPARE(readFile(previous, QIODevice::ReadOnly | QIODevice::Text), QByteArray("first\n"));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

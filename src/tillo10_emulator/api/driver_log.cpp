@@ -1,6 +1,7 @@
 #include "api/driver_log.h"
 
 #include "api/settings.h"
+#include "register/bounded_file.h"
 #include "tillo10/libtillo10.h"
 
 #include <QDateTime>
@@ -59,6 +60,10 @@ bool writeLog(const QString& tag, int level, const QString& message) {
     std::lock_guard<std::mutex> lock(logMutex);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
+    // A full log becomes the previous one; should that fail, the log goes on growing rather than
+    // losing the line.
+    if (QFileInfo(path).size() >= LogSizeLimit)
+        moveToPrevious(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;

@@ -8,7 +8,8 @@ namespace tillo10 {
 void setLogFile(const QString& path);
 QString logFile();
 // Appends "<local time> <LEVEL> [<tag>] <message>" as one UTF-8 line; line breaks inside the
-// message are written as "\n". Returns false when the file cannot be written.
+// message are written as "\n". A log of LogSizeLimit bytes or more first becomes the previous log
+// (previousFilePath). Returns false when the file cannot be written.
 bool writeLog(const QString& tag, int level, const QString& message);
 
 } // namespace tillo10

@@ -82,6 +82,8 @@ QString errorText(ErrorCode code) {
         return QStringLiteral("Недостаточно памяти ККТ");
     case DeviceAbsent:
         return QStringLiteral("Внешнее устройство не подключено к ККТ");
+    case RegisterBusy:
+        return QStringLiteral("ККТ занята другим подключением");
     }
     return QStringLiteral("Неизвестная ошибка");
 }

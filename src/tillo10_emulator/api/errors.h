@@ -54,6 +54,9 @@ enum ErrorCode : int {
     CommandRefused = 36, // the register answered a low-level command with an error
     MemoryFull = 37,     // no room left in the register's picture memory
     DeviceAbsent = 38,   // an external device the register has not got
+
+    // Sharing the register's file.
+    RegisterBusy = 39, // another connection kept the register's file locked too long
 };
 
 QString errorText(ErrorCode code); // the description without details: "Нет связи с ККТ"

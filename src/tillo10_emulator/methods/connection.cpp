@@ -4,6 +4,7 @@
 
 #include "api/driver_log.h"
 #include "api/errors.h"
+#include "register/printing/tape.h"
 #include "store/register_file.h"
 
 namespace tillo10 {
@@ -16,9 +17,15 @@ int open(MethodContext& context) {
         return 0;
     if (!device.settings.reachable)
         throw DeviceError(NoLink);
-    device.db =
+    auto db =
         store::openRegister(device.settings.effectiveStateFile(), device.settings.legacyStateFile(),
                             device.settings.newRegister());
+    {
+        store::Transaction transaction(*db, store::Transaction::Write);
+        cutTapeToCommitted(*db, device.settings.effectiveTapeFile());
+        transaction.commit();
+    }
+    device.db = std::move(db);
     device.openedFor.start();
     device.connectionDropped.clear();
     writeLog(QStringLiteral("libtillo_open"), 2,

@@ -4,6 +4,7 @@
 #include "api/emulator_registry.h"
 #include "api/errors.h"
 #include "methods/method_list.h"
+#include "register/bounded_file.h"
 #include "register/models.h"
 #include "register/printing/printer.h"
 
@@ -44,6 +45,25 @@ int tapeWidth(const Settings& settings) {
     return model ? model->lineLengthChars : findModel(DefaultModelCode)->lineLengthChars;
 }
 
+// Once the tape is full it becomes the previous tape, in a transaction of its own after the call
+// that filled it: the call has succeeded whether or not this works.
+void keepTapeBounded(libtillo_device& device) {
+    const QString path = device.settings.effectiveTapeFile();
+    try {
+        store::Transaction transaction(*device.db, store::Transaction::Write);
+        if (!startNewTapeWhenFull(*device.db, path, TapeSizeLimit))
+            return;
+        try {
+            transaction.commit();
+        } catch (...) {
+            undoNewTape(path);
+            throw;
+        }
+    } catch (const std::exception&) {
+        // The tape stays as it is, and the next call that prints tries again.
+    }
+}
+
 // Runs the handler; when it fails, the answers it gave (MethodContext::setAnswer) are the
 // handle's results.
 int runHandler(const MethodEntry& entry, MethodContext& context) {
@@ -76,6 +96,7 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
 
     MethodContext context(device, input);
     int result = 0;
+    bool tapeFull = false;
     if (entry->access == Access::None) {
         result = runHandler(*entry, context);
     } else {
@@ -100,7 +121,10 @@ int run(libtillo_device& device, const char* name, const InputParameters& input)
             tape.undo();
             throw;
         }
+        tapeFull = tape.sizeAfter() >= TapeSizeLimit;
     }
+    if (tapeFull && device.opened())
+        keepTapeBounded(device);
     device.results = std::move(context.results);
     clearError(device);
     for (const auto& step : context.afterCommitSteps)

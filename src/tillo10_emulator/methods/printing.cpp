@@ -37,6 +37,12 @@ void requireFits(const MethodContext& c, int width, int marginDots) {
                               .arg(lineDots(c)));
 }
 
+// Columns of the standard font on a line of the model's tape, as the tape lays text out.
+int lineChars(const MethodContext& c) {
+    const ModelInfo* model = findModel(c.settings().model);
+    return (model ? model : findModel(DefaultModelCode))->lineLengthChars;
+}
+
 QString sizeText(int width, int height) {
     return QStringLiteral("%1×%2").arg(width).arg(height);
 }
@@ -52,7 +58,7 @@ int printText(MethodContext& c) {
     line.lineSpacing = optionalInRange(c, param::LineSpacing, 0, 0, 255);
     line.brightness = optionalInRange(c, param::LineBrightness, 0, 0, Unlimited);
     // 65735 (keep the text in the electronic journal) is accepted: this register keeps none.
-    addPrintedLine(c.db(), line);
+    addPrintedLine(c.db(), line, lineChars(c));
     return 0;
 }
 

@@ -220,8 +220,7 @@ std::optional<FnDocument> FnArchive::last(DocumentKind kind, bool withTags) {
 UnsentDocuments FnArchive::unsent() {
     UnsentDocuments result;
     {
-        store::Query count(db_, "SELECT COUNT(*) FROM fn_documents INDEXED BY fn_unsent_documents "
-                                "WHERE fn_id = ?1 AND ofd_receipt = 0");
+        store::Query count(db_, "SELECT count FROM fn_unsent_counts WHERE fn_id = ?1");
         count.bind(1, fnId_);
         result.count = count.next() ? count.intAt(0) : 0;
     }

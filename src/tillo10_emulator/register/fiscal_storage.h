@@ -115,6 +115,7 @@ public:
     std::optional<FnDocument> document(int number);
     // The last document of a kind, with its attributes when `withTags`.
     std::optional<FnDocument> last(DocumentKind kind, bool withTags = true);
+    // The count is kept as documents come and go (fn_unsent_counts), never counted.
     UnsentDocuments unsent();
 
     // Adds a document after the last one; the counters it changes (Counters) and the shift it

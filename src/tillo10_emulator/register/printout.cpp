@@ -3,7 +3,10 @@
 #include "register/service/device_settings.h"
 #include "register/printing/printer.h"
 #include "register/printing/tape.h"
+#include "register/printing/tape_layout.h"
 #include "store/row_mapping.h"
+
+#include <QStringList>
 
 namespace tillo10 {
 
@@ -45,6 +48,34 @@ void queueLine(store::Database& db, const PrintedLine& line) {
     queueOnTape(db, item);
 }
 
+// `text` cut to `chars` characters, without half a surrogate pair at the end.
+QString cutTo(const QString& text, int chars) {
+    if (chars >= text.size())
+        return text;
+    if (chars > 0 && text.at(chars - 1).isHighSurrogate())
+        --chars;
+    return text.left(chars);
+}
+
+// What the printer prints of a line `columns` wide, and so what the register keeps of it: each
+// row cut to the line when it is not wrapped, at most MaxPrintedLines lines of it when it is.
+QString keptText(const PrintedLine& line, int columns) {
+    const int chars = line.doubleWidth ? columns / 2 : columns;
+    if (columns < 0 || line.text.size() <= chars)
+        return line.text;
+    if (line.wrap != static_cast<int>(TextWrap::None))
+        return cutTo(line.text, chars * MaxPrintedLines);
+    QString text = line.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList rows = text.split(QLatin1Char('\n'));
+    if (rows.size() > MaxPrintedLines)
+        rows.erase(rows.begin() + MaxPrintedLines, rows.end());
+    for (QString& row : rows)
+        row = cutTo(row, chars);
+    return rows.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 std::vector<PrintedLine> lastDocumentLines(store::Database& db) {
@@ -60,9 +91,11 @@ std::vector<PrintedLine> lastDocumentLines(store::Database& db) {
     return lines;
 }
 
-void addPrintedLine(store::Database& db, const PrintedLine& line) {
+void addPrintedLine(store::Database& db, const PrintedLine& line, int keptColumns) {
     requirePrinterReady(db);
-    queueLine(db, line);
+    PrintedLine kept = line;
+    kept.text = keptText(line, keptColumns);
+    queueLine(db, kept);
     bool open = false;
     {
         store::Query query(db, "SELECT printout_open FROM device");
@@ -78,7 +111,7 @@ void addPrintedLine(store::Database& db, const PrintedLine& line) {
         if (last.next())
             position = last.intAt(0) + 1;
     }
-    insertLine(db, position, line);
+    insertLine(db, position, kept);
     store::Query trim(db, "DELETE FROM printed_lines WHERE position <= ?1");
     trim.bind(1, position - MaxPrintedLines);
     trim.run();

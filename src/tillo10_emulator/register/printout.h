@@ -30,8 +30,11 @@ constexpr int MaxPrintedLines = 500;
 std::vector<PrintedLine> lastDocumentLines(store::Database& db);
 // Prints a line of text: every line the register prints, whatever prints it, goes through here.
 // It goes onto the tape and into the last document, which starts anew after the previous one was
-// finished. Throws DeviceError(CoverOpened or NoPaper) when the printer cannot print.
-void addPrintedLine(store::Database& db, const PrintedLine& line);
+// finished. Of a line longer than `keptColumns` columns both keep what the printer prints: each
+// row cut to the line when it is not wrapped, at most MaxPrintedLines lines when it is (negative:
+// all of it).
+// Throws DeviceError(CoverOpened or NoPaper) when the printer cannot print.
+void addPrintedLine(store::Database& db, const PrintedLine& line, int keptColumns = -1);
 // The document being printed is complete: the next line printed starts a new last document.
 void endPrintedDocument(store::Database& db);
 // Replaces the last document (a new register's print test, an imported state).

@@ -2,6 +2,7 @@
 
 #include "api/errors.h"
 #include "store/no_space.h"
+#include "store/register_lock.h"
 
 #include <QDir>
 
@@ -11,7 +12,8 @@ namespace tillo10::store {
 
 namespace {
 
-// How long a call waits for another connection's write to end before it gives up.
+// How long a call waits on SQLite's own locks before it gives up. Writers queue on the register's
+// lock before they get there, so only a reader meeting a checkpoint or a recovery waits here.
 constexpr int BusyTimeoutMs = 10000;
 
 } // namespace
@@ -157,7 +159,12 @@ Database::Database() : path_(QStringLiteral(":memory:")) {
 
 Database::~Database() {
     statements_.clear(); // finalised before the connection closes
-    sqlite3_close(db_);
+    try {
+        WriteTurn turn(writeLock_.get());
+        sqlite3_close(db_);
+    } catch (const std::exception&) {
+        sqlite3_close(db_); // the lock file failed: SQLite's own locks still guard the checkpoint
+    }
 }
 
 Statement& Database::statement(const char* sql) {
@@ -192,12 +199,14 @@ QByteArray Database::serialize() {
 
 void Database::fail(int rc, const char* what, bool writing) const {
     const int primary = rc & 0xFF;
+    // A file another connection holds is a matter of waiting, never of the file's content.
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DeviceError(RegisterBusy, QStringLiteral("%1 (%2)").arg(
+                                            QDir::toNativeSeparators(path_), QLatin1String(what)));
     const bool noSpace = isNoSpace(rc, sqlite3_system_errno(db_));
     QString reason;
     if (noSpace)
         reason = QStringLiteral("нет места на диске");
-    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        reason = QStringLiteral("файл занят другим подключением");
     else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
         reason = QStringLiteral("файл поврежден или это не база данных ККТ");
     else
@@ -214,11 +223,17 @@ void Database::fail(int rc, const char* what, bool writing) const {
 // ----------------------------------------------------------------------------------
 
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {
+    if (kind == Write && db.writeLock()) {
+        db.writeLock()->lock();
+        turn_ = db.writeLock();
+    }
     db_.writing_ = kind == Write; // a writer that cannot start is a save failure
     try {
         Query(db, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN").run();
     } catch (...) {
         db_.writing_ = false;
+        if (turn_)
+            turn_->unlock();
         throw;
     }
 }
@@ -227,6 +242,8 @@ Transaction::~Transaction() {
     if (open_)
         sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     db_.writing_ = false;
+    if (turn_)
+        turn_->unlock();
 }
 
 void Transaction::commit() {

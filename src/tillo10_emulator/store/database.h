@@ -16,6 +16,7 @@ struct sqlite3_stmt;
 namespace tillo10::store {
 
 class Database;
+class RegisterLock;
 
 // A prepared statement, kept by its database and reused: a Query binds it, steps it and resets it.
 class Statement {
@@ -86,6 +87,11 @@ public:
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
+    // The turn its writers take before a writing transaction, and the connection before it closes
+    // (closing may checkpoint the write-ahead log). Without one, only SQLite's own locks guard it.
+    void setWriteLock(std::shared_ptr<RegisterLock> lock) { writeLock_ = std::move(lock); }
+    RegisterLock* writeLock() const { return writeLock_.get(); }
+
     // The statement for `sql`, prepared on first use and kept by the address of its text: `sql`
     // is a literal or a static string that lives as long as the program.
     Statement& statement(const char* sql);
@@ -107,12 +113,13 @@ private:
     QString path_;
     sqlite3* db_ = nullptr;
     bool writing_ = false;
+    std::shared_ptr<RegisterLock> writeLock_;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
 };
 
-// One transaction: a reading one takes a snapshot, a writing one holds the register's write lock
-// from its start (so two writers never deadlock). Not committed by the end of the scope: rolled
-// back, leaving the register as it was.
+// One transaction: a reading one takes a snapshot, a writing one waits for the register's turn
+// (RegisterLock) and then holds SQLite's write lock from its start (so two writers never deadlock).
+// Not committed by the end of the scope: rolled back, leaving the register as it was.
 class Transaction {
 public:
     enum Kind { Read, Write };
@@ -125,6 +132,7 @@ public:
 
 private:
     Database& db_;
+    RegisterLock* turn_ = nullptr; // held until the transaction ends
     bool open_ = true;
 };
 

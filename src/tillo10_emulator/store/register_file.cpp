@@ -3,6 +3,7 @@
 #include "api/errors.h"
 #include "register/factory_state.h"
 #include "store/json_import.h"
+#include "store/register_lock.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -43,7 +44,8 @@ void writeFileAtomically(const QString& path, const QByteArray& content) {
         notSaved(path, file.errorString());
 }
 
-// SQLite's companion files of a database, which must not outlive the database they belong to.
+// SQLite's companion files of a database, which must not outlive the database they belong to (the
+// lock file stays: see LockFile).
 void removeCompanionFiles(const QString& path) {
     for (const char* suffix : {"-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
@@ -70,9 +72,14 @@ bool isCurrent(Database& db) {
 
 std::unique_ptr<Database> openRegister(const QString& path, const QString& legacyPath,
                                        const NewRegister& kind) {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         notSaved(path, QStringLiteral("не удалось создать папку"));
+    // Making, importing and migrating the register happen in its turn, and what the file holds is
+    // looked at only then: an opener that waited finds the register another one made or imported,
+    // and never imports over it.
+    std::shared_ptr<RegisterLock> lock = RegisterLock::forRegister(path);
+    WriteTurn turn(lock.get());
+    const QFileInfo info(path);
     if (info.exists()) {
         if (info.isDir())
             unreadable(path, QStringLiteral("это папка, а не файл"));
@@ -84,6 +91,7 @@ std::unique_ptr<Database> openRegister(const QString& path, const QString& legac
     }
 
     auto db = std::make_unique<Database>(path, OpenMode::ReadWriteCreate);
+    db->setWriteLock(lock);
     // Readers never wait for the writer; every commit reaches the disk before the call returns.
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = FULL");
@@ -100,8 +108,12 @@ std::unique_ptr<Database> openRegister(const QString& path, const QString& legac
 }
 
 void replaceWithNewRegister(const QString& path, const NewRegister& kind) {
-    QFile::remove(path);
-    removeCompanionFiles(path);
+    if (QDir().mkpath(QFileInfo(path).absolutePath())) {
+        std::shared_ptr<RegisterLock> lock = RegisterLock::forRegister(path);
+        WriteTurn turn(lock.get());
+        QFile::remove(path);
+        removeCompanionFiles(path);
+    }
     openRegister(path, QString(), kind);
 }
 

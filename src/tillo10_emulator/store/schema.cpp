@@ -369,6 +369,43 @@ const std::vector<const char*> migrations = {
     ALTER TABLE receipt_taxes DROP COLUMN sum;
     ALTER TABLE receipt_taxes RENAME COLUMN sum_exact TO sum;
     )sql",
+
+    // The count of each FN's documents the OFD has not acknowledged, kept by triggers as documents
+    // come, go or are acknowledged, so that reading it never counts the archive.
+    R"sql(
+    CREATE TABLE fn_unsent_counts (
+        fn_id INTEGER PRIMARY KEY,
+        count INTEGER NOT NULL
+    );
+    INSERT INTO fn_unsent_counts (fn_id, count)
+        SELECT id, (SELECT COUNT(*) FROM fn_documents d WHERE d.fn_id = f.id AND d.ofd_receipt = 0)
+        FROM fiscal_storages f;
+    CREATE TRIGGER fn_unsent_install AFTER INSERT ON fiscal_storages BEGIN
+        INSERT OR REPLACE INTO fn_unsent_counts (fn_id, count) VALUES (NEW.id, 0);
+    END;
+    CREATE TRIGGER fn_unsent_remove AFTER DELETE ON fiscal_storages BEGIN
+        DELETE FROM fn_unsent_counts WHERE fn_id = OLD.id;
+    END;
+    CREATE TRIGGER fn_unsent_add AFTER INSERT ON fn_documents WHEN NEW.ofd_receipt = 0 BEGIN
+        UPDATE fn_unsent_counts SET count = count + 1 WHERE fn_id = NEW.fn_id;
+    END;
+    CREATE TRIGGER fn_unsent_delete AFTER DELETE ON fn_documents WHEN OLD.ofd_receipt = 0 BEGIN
+        UPDATE fn_unsent_counts SET count = count - 1 WHERE fn_id = OLD.fn_id;
+    END;
+    CREATE TRIGGER fn_unsent_change AFTER UPDATE OF fn_id, ofd_receipt ON fn_documents BEGIN
+        UPDATE fn_unsent_counts SET count = count - (OLD.ofd_receipt = 0) WHERE fn_id = OLD.fn_id;
+        UPDATE fn_unsent_counts SET count = count + (NEW.ofd_receipt = 0) WHERE fn_id = NEW.fn_id;
+    END;
+    )sql",
+
+    // How long each tape file was when the last call that printed onto it committed: a tape that
+    // is longer at the next opening holds what a call that never committed printed.
+    R"sql(
+    CREATE TABLE tape_files (
+        path TEXT PRIMARY KEY,
+        committed_length INTEGER NOT NULL
+    ) WITHOUT ROWID;
+    )sql",
 };
 
 int applicationId(Database& db) {

@@ -1,12 +1,14 @@
 #include "register/printing/tape.h"
 
 #include "api/errors.h"
+#include "register/bounded_file.h"
 #include "store/database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace tillo10 {
@@ -39,6 +41,26 @@ std::vector<TapeItem> queuedItems(store::Database& db) {
         QStringLiteral("лента %1 не записана (%2)").arg(QDir::toNativeSeparators(path), reason));
 }
 
+// A tape's row in tape_files: its absolute path, as every handle of the register names it.
+QString tapeKey(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+std::optional<qint64> committedLength(store::Database& db, const QString& path) {
+    store::Query query(db, "SELECT committed_length FROM tape_files WHERE path = ?1");
+    query.bind(1, tapeKey(path));
+    if (!query.next())
+        return std::nullopt;
+    return query.int64At(0);
+}
+
+void recordLength(store::Database& db, const QString& path, qint64 length) {
+    store::Query query(db, "INSERT OR REPLACE INTO tape_files (path, committed_length) "
+                           "VALUES (?1, ?2)");
+    query.bind(1, tapeKey(path)).bind(2, length);
+    query.run();
+}
+
 } // namespace
 
 void queueOnTape(store::Database& db, const TapeItem& item) {
@@ -57,8 +79,10 @@ void queueOnTape(store::Database& db, const TapeItem& item) {
     insert.run();
 }
 
-TapeAppend::TapeAppend(QString path, bool existed, qint64 sizeBefore, int lines)
-    : path_(std::move(path)), existed_(existed), sizeBefore_(sizeBefore), lines_(lines) {}
+TapeAppend::TapeAppend(QString path, bool existed, qint64 sizeBefore, qint64 sizeAfter,
+                       int lines)
+    : path_(std::move(path)), existed_(existed), sizeBefore_(sizeBefore), sizeAfter_(sizeAfter),
+      lines_(lines) {}
 
 void TapeAppend::undo() const {
     if (path_.isEmpty())
@@ -87,14 +111,50 @@ TapeAppend writeQueuedItems(store::Database& db, const QString& path, int width)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         notWritten(path, file.errorString());
     const qint64 sizeBefore = file.size();
-    const TapeAppend append(path, existed, sizeBefore, lines.size());
+    const TapeAppend undoing(path, existed, sizeBefore, sizeBefore, 0);
     if (file.write(text) < 0 || !file.flush()) {
         const QString reason = file.errorString();
         file.close();
-        append.undo();
+        undoing.undo();
         notWritten(path, reason);
     }
+    // The length on disk: on Windows the text mode writes every line break as two bytes.
+    const TapeAppend append(path, existed, sizeBefore, file.size(), lines.size());
+    try {
+        recordLength(db, path, append.sizeAfter());
+    } catch (...) {
+        file.close();
+        append.undo();
+        throw;
+    }
     return append;
+}
+
+void cutTapeToCommitted(store::Database& db, const QString& path) {
+    const std::optional<qint64> committed = committedLength(db, path);
+    if (!committed)
+        return; // no call has printed onto it yet
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : 0;
+    if (size > *committed && !QFile::resize(path, *committed))
+        notWritten(path, QStringLiteral("не удалось отрезать несохраненные строки"));
+    if (size < *committed)
+        recordLength(db, path, size);
+}
+
+bool startNewTapeWhenFull(store::Database& db, const QString& path, qint64 limit) {
+    const std::optional<qint64> committed = committedLength(db, path);
+    if (!committed || *committed < limit)
+        return false;
+    if (!moveToPrevious(path))
+        return false; // printed on; the next call tries again
+    recordLength(db, path, 0);
+    return true;
+}
+
+void undoNewTape(const QString& path) {
+    if (!QFileInfo::exists(path))
+        QFile::rename(previousFilePath(path), path);
 }
 
 } // namespace tillo10
