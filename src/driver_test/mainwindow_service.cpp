@@ -155,16 +155,7 @@ void TilloMainWindow::on_pbtnReadFirmware_clicked() {
                                        [this] { return getParamByteArray(RecordData); }};
             image = readFirmwareImage(records, progress);
         }
-        if (image.end == FirmwareImage::Failed) {
-            // The failure of the record is shown, not that of ending the reading.
-            try {
-                throwDriverError();
-            } catch (const DriverException&) {
-                libtillo_end_read_records(handle);
-                throw;
-            }
-        }
-        callMethod(libtillo_end_read_records);
+        endReadingRecords(image.end == FirmwareImage::Failed);
         if (image.end == FirmwareImage::Complete)
             saveFirmwareImage(this, image.bytes);
     });
