@@ -264,6 +264,7 @@ private:
     void setAgentAttributes(const AgentInfo& agent);
 
     // Positions (mainwindow_positions.cpp).
+    void showPositionSum(double quantity, double price);
     // The marking code of a position: the raw bytes, or the code formed from GTIN and serial.
     QByteArray formMarkingCode(const NomenclatureInfo& marking);
 
