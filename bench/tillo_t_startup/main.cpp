@@ -10,10 +10,11 @@
 //   tillo_t_startup [runs]          (default 15; run with QT_QPA_PLATFORM=offscreen or a display)
 //
 // Each run is a fresh process (this program with "--child <kind>") whose per-user folders point
-// into a temporary folder. Two figures are given for each window: from starting the process to
-// the child's report of its first paint (what the operator waits for), and from the child's
-// main() to that paint (the part the program's own code decides). Last, tillo_t against its
-// floor, from main().
+// into a temporary folder; the windows take turns in each round. Three figures are given for each
+// window: from starting the process to the child's report of its first paint (what the operator
+// waits for), from the child's main() to that paint (the part the program's own code decides),
+// and the processor time the child used until then (which a busy machine changes least). Last,
+// tillo_t against its floor, from main() and in processor time.
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -27,6 +28,9 @@
 #include <QTextStream>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // std::max below, not the macro
+#endif
 #include <windows.h>
 #else
 #include <time.h>
