@@ -134,11 +134,8 @@ void TilloMainWindow::runOperation(const std::function<void()>& steps) {
 void TilloMainWindow::clearStatus() {
     statusLabel->clear();
     statusLabel->setStyleSheet(QString());
-    // Paint the cleared label before the next driver call blocks the window. A hidden window (the
-    // constructor's clearing) has nothing to paint: the events' round would only lay the whole
-    // form out once more before the window knows its size.
-    if (isVisible())
-        QCoreApplication::processEvents();
+    // Paint the cleared label before the next driver call blocks the window.
+    QCoreApplication::processEvents();
 }
 
 void TilloMainWindow::showError(const char* message) {
