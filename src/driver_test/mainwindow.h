@@ -239,6 +239,9 @@ private:
     void saveDriverSettings();
     // Builds the driver error of the last failed call, as callMethod throws it.
     [[noreturn]] void throwDriverError();
+    // Ends a record reading. After a record that could not be read (`recordFailed`) the reading
+    // is ended all the same, and the record's error is thrown, not that of ending the reading.
+    void endReadingRecords(bool recordFailed);
 
     // Steps shared by the operations (mainwindow_handle.cpp).
     // Runs the steps of one operation after clearing the status label; an error stops them and
@@ -261,6 +264,7 @@ private:
     void setAgentAttributes(const AgentInfo& agent);
 
     // Positions (mainwindow_positions.cpp).
+    void showPositionSum(double quantity, double price);
     // The marking code of a position: the raw bytes, or the code formed from GTIN and serial.
     QByteArray formMarkingCode(const NomenclatureInfo& marking);
 

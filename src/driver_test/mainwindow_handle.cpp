@@ -110,6 +110,18 @@ void TilloMainWindow::throwDriverError() {
     throw DriverException(libtillo_error_code(handle), description);
 }
 
+void TilloMainWindow::endReadingRecords(bool recordFailed) {
+    if (recordFailed) {
+        try {
+            throwDriverError();
+        } catch (const DriverException&) {
+            libtillo_end_read_records(handle);
+            throw;
+        }
+    }
+    callMethod(libtillo_end_read_records);
+}
+
 void TilloMainWindow::runOperation(const std::function<void()>& steps) {
     try {
         clearStatus();

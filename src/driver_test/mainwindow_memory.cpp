@@ -18,6 +18,8 @@ void TilloMainWindow::on_pbtnUserMemoryGetSize_clicked() {
     });
 }
 
+// "Данные:" has no length limit (the form lifts a line edit's 32767 characters): bytes read are
+// shown whole, so that writing them back writes the same bytes.
 void TilloMainWindow::on_pbtnUserMemoryReadData_clicked() {
     runOperation([this] {
         libtillo_set_param_int(handle, UserMemoryOperation, ReadUserMemoryBytes);

@@ -5,18 +5,27 @@
 
 #include "hexbytes.h"
 #include "labels.h"
+#include "positionsum.h"
 #include "receiptparams.h"
 
 using namespace ReceiptParam;
 
-// The sum box keeps the product the way it keeps every value: rounded to its two decimals and
-// held within its range. A sum typed by hand stays until the price or the quantity changes.
+// The sum is the decimal product of what the boxes show, rounded half up to kopecks as the
+// register counts it, so that "Проверять сумму" passes for a sum the operator left alone; the sum
+// box holds it within its range. A sum typed by hand stays until the price or the quantity
+// changes.
+void TilloMainWindow::showPositionSum(double quantity, double price) {
+    ui->spinPositionSum->setValue(positionSum(quantity, ui->spinQuantity->decimals(), price,
+                                              ui->spinPrice->decimals(),
+                                              ui->spinPositionSum->decimals()));
+}
+
 void TilloMainWindow::on_spinPrice_valueChanged(double price) {
-    ui->spinPositionSum->setValue(ui->spinQuantity->value() * price);
+    showPositionSum(ui->spinQuantity->value(), price);
 }
 
 void TilloMainWindow::on_spinQuantity_valueChanged(double quantity) {
-    ui->spinPositionSum->setValue(ui->spinPrice->value() * quantity);
+    showPositionSum(quantity, ui->spinPrice->value());
 }
 
 QByteArray TilloMainWindow::formMarkingCode(const NomenclatureInfo& marking) {

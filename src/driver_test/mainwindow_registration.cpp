@@ -169,8 +169,10 @@ DocumentTagMap TilloMainWindow::readDocumentTags(int number, const QSet<int>& te
     callMethod(libtillo_begin_read_records);
 
     DocumentTagMap tags;
-    // Any result but 0 ends the records, an error too.
-    while (libtillo_read_next_record(handle) == 0) {
+    // Only the driver's "no more records" (a result above 0) ends the document: a record that
+    // could not be read fails the reading, so that no report is made of a part of the document.
+    int result = 0;
+    while ((result = libtillo_read_next_record(handle)) == 0) {
         const int tag = libtillo_get_param_int(handle, TagNumber);
         switch (documentTagKind(tag, textTags)) {
         case TagKind::Text:
@@ -187,7 +189,7 @@ DocumentTagMap TilloMainWindow::readDocumentTags(int number, const QSet<int>& te
             break;
         }
     }
-    callMethod(libtillo_end_read_records);
+    endReadingRecords(result < 0);
     return tags;
 }
 

@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "appfolders.h"
+#include "commandline.h"
 #include "driverexceptions.h"
 #include "firmwareimage.h"
 #include "jsontext.h"
@@ -73,7 +74,11 @@ int TilloMainWindow::commandSubsystem() const {
 
 void TilloMainWindow::on_pbtnRunCommand_clicked() {
     runOperation([this] {
-        const QString command = ui->cmbRunCommandHistory->currentText();
+        // A command pasted over several lines is sent, shown and remembered as the one line it
+        // stands for.
+        const QString command = commandOnOneLine(ui->cmbRunCommandHistory->currentText());
+        if (command != ui->cmbRunCommandHistory->currentText())
+            ui->cmbRunCommandHistory->setEditText(command);
         rememberCommand(command);
         setParamString(CommandText, ui->cbRunCommandTextMode->isChecked()
                                         ? QLatin1Char('#') + command
@@ -155,16 +160,7 @@ void TilloMainWindow::on_pbtnReadFirmware_clicked() {
                                        [this] { return getParamByteArray(RecordData); }};
             image = readFirmwareImage(records, progress);
         }
-        if (image.end == FirmwareImage::Failed) {
-            // The failure of the record is shown, not that of ending the reading.
-            try {
-                throwDriverError();
-            } catch (const DriverException&) {
-                libtillo_end_read_records(handle);
-                throw;
-            }
-        }
-        callMethod(libtillo_end_read_records);
+        endReadingRecords(image.end == FirmwareImage::Failed);
         if (image.end == FirmwareImage::Complete)
             saveFirmwareImage(this, image.bytes);
     });

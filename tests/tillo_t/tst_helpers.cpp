@@ -1,9 +1,13 @@
-// Small shared pieces: hexadecimal text, the driver's exceptions and the modal prompt seam.
+// Small shared pieces: hexadecimal text, the driver's exceptions, the modal prompt seam and the
+// position sum's decimal arithmetic.
 #include "testenvironment.h"
 
 #include "driverexceptions.h"
 #include "hextext.h"
 #include "modalprompts.h"
+#include "positionsum.h"
+
+#include <limits>
 
 class TestHelpers : public QObject {
     Q_OBJECT
@@ -20,6 +24,9 @@ private slots:
     void unansweredPromptsDoNotBlock_data();
     void unansweredPromptsDoNotBlock();
     void preparedFileNames();
+
+    void positionSumIsTheDecimalProductRoundedHalfUp_data();
+    void positionSumIsTheDecimalProductRoundedHalfUp();
 };
 
 void TestHelpers::bytesToHexText_data() {
@@ -123,6 +130,44 @@ void TestHelpers::preparedFileNames() {
     QCOMPARE(asked[0].text, QStringLiteral("firmware.bin"));
     QCOMPARE(asked[0].filter, QStringLiteral("Файл (*.bin)"));
     QCOMPARE(asked[1].kind, PromptRecord::OpenFile);
+}
+
+void TestHelpers::positionSumIsTheDecimalProductRoundedHalfUp_data() {
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("sum");
+
+    const double largest = std::numeric_limits<double>::max();
+    // Quantity with 6 decimals, price with 2, sum with 2, as the position's boxes have them.
+    QTest::newRow("1.45 x 0.1 = 0.145") << 1.45 << 0.1 << 0.15;
+    QTest::newRow("0.41 x 2.5 = 1.025") << 0.41 << 2.5 << 1.03;
+    QTest::newRow("0.09 x 2.5 = 0.225") << 0.09 << 2.5 << 0.23;
+    QTest::newRow("2.675 x 1") << 2.675 << 1.0 << 2.68;
+    QTest::newRow("0.3 x 0.05 = 0.015") << 0.3 << 0.05 << 0.02;
+    QTest::newRow("2.345 x 5.5 = 12.8975") << 2.345 << 5.5 << 12.9;
+    QTest::newRow("0.0125: below the half") << 0.125 << 0.1 << 0.01;
+    QTest::newRow("0.004999: below the half, to 0") << 0.004999 << 1.0 << 0.0;
+    QTest::newRow("0.005: the half, to a kopeck") << 0.005 << 1.0 << 0.01;
+    QTest::newRow("a double just below the quantity's digit counts as that digit")
+        << 1.4499999999 << 0.1 << 0.15;
+    QTest::newRow("1234.567891 x 0.35 = 432.09876185") << 1234.567891 << 0.35 << 432.1;
+    QTest::newRow("99999999.999999 x 1: every digit kept")
+        << 99999999.999999 << 1.0 << 100000000.0;
+    QTest::newRow("100000 x 999.99: large and exact") << 100000.0 << 999.99 << 99999000.0;
+    QTest::newRow("1000000 x 99999.99: more than 64 bits of digits, the largest double")
+        << 1000000.0 << 99999.99 << largest;
+    QTest::newRow("zero price") << 5.0 << 0.0 << 0.0;
+    QTest::newRow("negative quantity: the half away from zero") << -1.45 << 0.1 << -0.15;
+    QTest::newRow("largest quantity and price: too large to count, the largest double")
+        << 100000000.0 << 100000000.0 << largest;
+}
+
+void TestHelpers::positionSumIsTheDecimalProductRoundedHalfUp() {
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, sum);
+
+    QCOMPARE(positionSum(quantity, 6, price, 2, 2), sum);
 }
 
 TILLO_T_TEST_MAIN(TestHelpers)

@@ -10,6 +10,8 @@
 #include "labels.h"
 #include "windowfixture.h"
 
+#include "ui_mainwindow.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -17,11 +19,13 @@
 #include <QRawFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <ctime>
@@ -122,6 +126,39 @@ QString faceText(const QFont& font) {
         .arg(info.pixelSize());
 }
 
+// Every text of the form that runs over more than one line, as "object.property: text": the
+// widgets' text properties, tab texts and table headers.
+QStringList multiLineTexts(const QWidget* form) {
+    QStringList texts;
+    const auto add = [&texts](const QObject* object, const QString& where, const QString& text) {
+        if (text.contains(QLatin1Char('\n')))
+            texts << object->objectName() + QLatin1Char('.') + where + QStringLiteral(": ") + text;
+    };
+    QList<const QWidget*> widgets{form};
+    for (const QWidget* widget : form->findChildren<QWidget*>())
+        widgets << widget;
+    for (const QWidget* widget : widgets) {
+        const QMetaObject* meta = widget->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.type() == QVariant::String)
+                add(widget, QLatin1String(property.name()), property.read(widget).toString());
+        }
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs, QStringLiteral("tab %1").arg(i), tabs->tabText(i));
+        }
+        if (const auto* table = qobject_cast<const QTableWidget*>(widget)) {
+            for (int i = 0; i < table->columnCount(); ++i) {
+                if (const QTableWidgetItem* header = table->horizontalHeaderItem(i))
+                    add(table, QStringLiteral("column %1").arg(i), header->text());
+            }
+        }
+    }
+    texts.sort();
+    return texts;
+}
+
 } // namespace
 
 class TestWindow : public QObject, private MainWindowFixture {
@@ -137,6 +174,7 @@ private slots:
     void fitsACashDeskScreen_data();
     void fitsACashDeskScreen();
     void titleCarriesVersion();
+    void multiLineTextsOfTheFormAsWritten();
     void statusLabelSitsInStatusBar();
     void dataFolderCreatedAtStart();
     void taxationBoxes_data();
@@ -321,6 +359,27 @@ void TestWindow::titleCarriesVersion() {
     QVERIFY(!window->windowIcon().availableSizes().isEmpty());
     QCOMPARE(child<QLabel>(window.get(), "lbDriverVersion")->text(),
              QStringLiteral("Драйвер:\n%1").arg(QString::fromUtf8(libtillo_get_version_string())));
+}
+
+// The form as built, before the constructor sets texts of its own: a second line starts at the
+// left edge, and the customs labels end with a line of 27 blanks.
+void TestWindow::multiLineTextsOfTheFormAsWritten() {
+    const QString blanks27(27, QLatin1Char(' '));
+    QStringList expected{
+        QStringLiteral("cbFlagMachineInstallation.text: Установка принтера\nв автомате"),
+        QStringLiteral("label_39.text: Информационная\nскидка/надбавка, р.:"),
+        QStringLiteral("label_42.text: Номер таможенной\nдекларации:\n") + blanks27,
+        QStringLiteral("label_43.text: Код страны\nпроисхождения:\n") + blanks27,
+        QStringLiteral("pbtnCorrectionInfo.text: Основание\nкоррекции..."),
+        QStringLiteral("pbtnFormComplexTag.text: Сформировать\nсоставной реквизит"),
+        QStringLiteral("pbtnOperatorLogin.text: Регистрация\nкассира"),
+    };
+    expected.sort();
+
+    QMainWindow form;
+    Ui::TilloMainWindow ui;
+    ui.setupUi(&form);
+    QCOMPARE(multiLineTexts(&form), expected);
 }
 
 void TestWindow::statusLabelSitsInStatusBar() {

@@ -317,25 +317,51 @@ void ReceiptSequencesTest::operation() {
     QCOMPARE(journalLines(), expected + QStringList{called(qPrintable(method), false)});
 }
 
+// The decimal product rounded half up to kopecks, as the register counts it; binary doubles
+// would give 0.14, 1.02 and 0.22 for the first three halves.
 void ReceiptSequencesTest::positionSum_data() {
     QTest::addColumn<WidgetValues>("widgets");
     QTest::addColumn<double>("sum");
+    QTest::addColumn<QString>("sent"); // 65634 as the journal writes it
 
-    QTest::newRow("start values: 2.345 x 5.5 rounded") << WidgetValues() << 12.9;
-    QTest::newRow("quantity changed") << WidgetValues{{"spinQuantity", 3}} << 16.5;
-    QTest::newRow("price changed") << WidgetValues{{"spinPrice", 10}} << 23.45;
+    QTest::newRow("start values: 2.345 x 5.5 rounded") << WidgetValues() << 12.9 << "12.9";
+    QTest::newRow("quantity changed") << WidgetValues{{"spinQuantity", 3}} << 16.5 << "16.5";
+    QTest::newRow("price changed") << WidgetValues{{"spinPrice", 10}} << 23.45 << "23.45";
+    QTest::newRow("1.45 x 0.1 = 0.145: the half rounds up")
+        << WidgetValues{{"spinQuantity", 1.45}, {"spinPrice", 0.1}} << 0.15 << "0.15";
+    QTest::newRow("0.41 x 2.5 = 1.025: the half rounds up")
+        << WidgetValues{{"spinQuantity", 0.41}, {"spinPrice", 2.5}} << 1.03 << "1.03";
+    QTest::newRow("0.09 x 2.5 = 0.225: the half rounds up")
+        << WidgetValues{{"spinQuantity", 0.09}, {"spinPrice", 2.5}} << 0.23 << "0.23";
+    QTest::newRow("1.5 x 0.01 = 0.015: the half rounds up")
+        << WidgetValues{{"spinQuantity", 1.5}, {"spinPrice", 0.01}} << 0.02 << "0.02";
+    QTest::newRow("1.005 x 1: a half of the quantity's own digits rounds up")
+        << WidgetValues{{"spinQuantity", 1.005}, {"spinPrice", 1}} << 1.01 << "1.01";
+    QTest::newRow("0.125 x 0.1 = 0.0125: less than a half rounds down")
+        << WidgetValues{{"spinQuantity", 0.125}, {"spinPrice", 0.1}} << 0.01 << "0.01";
+    QTest::newRow("0.004999 x 1: less than a half rounds down to 0")
+        << WidgetValues{{"spinQuantity", 0.004999}, {"spinPrice", 1}} << 0.0 << "0";
     QTest::newRow("product above the sum box's range")
-        << WidgetValues{{"spinPrice", 100000000}, {"spinQuantity", 2}} << 100000000.0;
-    QTest::newRow("zero quantity") << WidgetValues{{"spinQuantity", 0}} << 0.0;
+        << WidgetValues{{"spinPrice", 100000000}, {"spinQuantity", 2}} << 100000000.0
+        << "100000000";
+    QTest::newRow("largest quantity and price: the sum box's maximum")
+        << WidgetValues{{"spinPrice", 100000000}, {"spinQuantity", 100000000}} << 100000000.0
+        << "100000000";
+    QTest::newRow("zero quantity") << WidgetValues{{"spinQuantity", 0}} << 0.0 << "0";
 }
 
 void ReceiptSequencesTest::positionSum() {
     QFETCH(WidgetValues, widgets);
     QFETCH(double, sum);
+    QFETCH(QString, sent);
 
     desk->set(widgets);
     QCOMPARE(desk->get<QDoubleSpinBox>("spinPositionSum")->value(), sum);
     QVERIFY(journalLines().isEmpty());
+
+    failNext("registration");
+    desk->click("pbtnRegistration");
+    QVERIFY(journalLines().contains(setDouble(65634, qPrintable(sent))));
 }
 
 void ReceiptSequencesTest::handTypedSumIsSentUntilPriceChanges() {

@@ -244,6 +244,8 @@ private slots:
     void reregistration();
     void archiveClosing();
     void fnReplacement();
+    void unreadableDocumentShowsTheErrorAndNoReport_data();
+    void unreadableDocumentShowsTheErrorAndNoReport();
 
 private:
     // Runs the operation of `button` and returns the one report it showed.
@@ -360,6 +362,35 @@ void FnLifeWindowTest::fnReplacement() {
     const ShownReport report = operate("pbtnFNChange");
     expectReport(report, "Отчет о перерегистрации", replacementText);
     QCOMPARE(lastDocument().number, 1);
+}
+
+void FnLifeWindowTest::unreadableDocumentShowsTheErrorAndNoReport_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("documentNumber"); // of the document the operation made
+
+    QTest::newRow("Перерегистрация") << "pbtnFNReregistration" << 2;
+    QTest::newRow("Закрытие архива") << "pbtnFNCloseArchive" << 2;
+}
+
+// The operation is done, but its document cannot be read whole: the record's error is shown and
+// no report of a part of the document (blank lines, document 0000000000) opens.
+void FnLifeWindowTest::unreadableDocumentShowsTheErrorAndNoReport() {
+    QFETCH(QString, button);
+    QFETCH(int, documentNumber);
+
+    registerThroughTheForm();
+    desk->set(reregistrationChanges);
+    tillo10::emulator::clearJournal();
+    ReportWatcher watcher;
+    failNext("read_next_record");
+    desk->click(qPrintable(button));
+
+    QCOMPARE(desk->status(), injectedError());
+    QVERIFY(watcher.reports.isEmpty());
+    const QStringList lines = journalLines();
+    QCOMPARE(lines.mid(lines.size() - 2),
+             QStringList({called("read_next_record", false), called("end_read_records")}));
+    QCOMPARE(lastDocument().number, documentNumber);
 }
 
 TILLO_T_TEST_MAIN(FnLifeWindowTest)

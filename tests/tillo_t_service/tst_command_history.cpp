@@ -21,6 +21,8 @@ private slots:
     void emptyCommandIsNotRemembered();
     void fileKeepsTheHundredMostRecent();
     void commandIsRememberedAlsoWhenItFails();
+    void commandPastedOverLinesIsOneCommand_data();
+    void commandPastedOverLinesIsOneCommand();
 
 private:
     QComboBox* history() const { return desk->get<QComboBox>("cmbRunCommandHistory"); }
@@ -112,6 +114,42 @@ void CommandHistoryTest::commandIsRememberedAlsoWhenItFails() {
     QCOMPARE(desk->status(), injectedError());
     QCOMPARE(comboTexts(history()), QStringList({"FF FF"}));
     QCOMPARE(fileContent(commandHistoryPath()), QByteArray("FF FF"));
+}
+
+void CommandHistoryTest::commandPastedOverLinesIsOneCommand_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("two lines") << "A5 00\nB1 02"
+                               << "A5 00 B1 02";
+    QTest::newRow("Windows line ends, one after the last line") << "A5 00\r\nB1 02\r\n"
+                                                                << "A5 00 B1 02";
+    QTest::newRow("old Mac line ends") << "A5\rB1"
+                                       << "A5 B1";
+    QTest::newRow("blanks and tabs beside the break") << "A5 00 \t\n  B1"
+                                                      << "A5 00 B1";
+    QTest::newRow("empty lines between") << "A5\n\n\nB1"
+                                         << "A5 B1";
+    QTest::newRow("a line break before the command") << "\n  A5 00"
+                                                     << "A5 00";
+    QTest::newRow("Unicode line separator") << QStringLiteral("A5\u2028B1") << "A5 B1";
+    QTest::newRow("one line keeps its blanks") << "  A5  00 "
+                                               << "  A5  00 ";
+}
+
+// Sent, shown and remembered as one line, so that the history file reads back as one command.
+void CommandHistoryTest::commandPastedOverLinesIsOneCommand() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, command);
+
+    run(QStringLiteral("C1 02"));
+    tillo10::emulator::clearJournal();
+    run(pasted);
+
+    QCOMPARE(journalLines().value(0), setString(65557, command));
+    QCOMPARE(history()->currentText(), command);
+    QCOMPARE(comboTexts(history()), QStringList({command, "C1 02"}));
+    QCOMPARE(fileContent(commandHistoryPath()), (command + QStringLiteral("\nC1 02")).toUtf8());
 }
 
 TILLO_T_TEST_MAIN(CommandHistoryTest)

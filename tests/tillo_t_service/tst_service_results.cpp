@@ -3,6 +3,7 @@
 // written into the driver's log, and the picture file picked.
 #include "servicedesk.h"
 
+#include "hextext.h"
 #include "jsontext.h"
 
 #include <QDir>
@@ -75,6 +76,9 @@ private slots:
     void logMessageWrittenWithoutTheHandle();
     void pictureFilePicked_data();
     void pictureFilePicked();
+
+    void longMemoryReadWritesBackByteExactly_data();
+    void longMemoryReadWritesBackByteExactly();
 
 private:
     // Sets the row's inputs, "<picture>" as a picture file, and clicks the buttons that prepare the
@@ -315,6 +319,45 @@ void ServiceResultsTest::pictureFilePicked() {
     QCOMPARE(asked.at(0).text, QDir::currentPath());
     QCOMPARE(asked.at(0).filter, QStringLiteral("Images (*.png *.bmp);;All files (*.*)"));
     QCOMPARE(journalLines(), QStringList());
+}
+
+void ServiceResultsTest::longMemoryReadWritesBackByteExactly_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("12000 bytes") << 100 << 12000;
+    QTest::newRow("the whole memory") << 0 << 65536;
+}
+
+// Bytes read into "Данные:" are shown whole, and writing them back writes the same bytes: the
+// field holds more than a line edit's usual 32767 characters (10922 bytes and a half).
+void ServiceResultsTest::longMemoryReadWritesBackByteExactly() {
+    QFETCH(int, address);
+    QFETCH(int, size);
+
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+    const QString text = bytesToHexText(bytes);
+    auto* data = desk->get<QLineEdit>("leUserData");
+    desk->click("pbtnSectionMemory");
+    desk->set({{"spinUserDataAddress", address}, {"spinUserDataSize", size}});
+
+    data->setText(text);
+    QCOMPARE(data->text().size(), text.size());
+    desk->click("pbtnUserMemoryWriteData");
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
+    data->clear();
+
+    desk->click("pbtnUserMemoryReadData");
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
+    QCOMPARE(data->text().size(), text.size());
+    QVERIFY(data->text() == text);
+
+    tillo10::emulator::clearJournal();
+    desk->click("pbtnUserMemoryWriteData");
+    QVERIFY2(desk->status().isEmpty(), qPrintable(desk->status()));
+    QVERIFY(journalLines().contains(QStringLiteral("set 65704 bytes ") + text));
 }
 
 TILLO_T_TEST_MAIN(ServiceResultsTest)
