@@ -3,7 +3,7 @@
 // added to the archive move the counters and the shift with them.
 #include "driver_fixture.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/counters.h"
 #include "register/fiscal_storage.h"
 #include "register/device_state.h"

@@ -1,6 +1,6 @@
 // The input list of a method: repeated ids keep every value in order, the last one counts.
-#include "api/errors.h"
-#include "api/parameters.h"
+#include "core/errors.h"
+#include "driver/parameters.h"
 
 #include <QTest>
 

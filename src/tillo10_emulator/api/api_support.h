@@ -2,7 +2,7 @@
 // keeps every exception inside the library.
 #pragma once
 
-#include "api/handle.h"
+#include "driver/handle.h"
 
 #include <QString>
 

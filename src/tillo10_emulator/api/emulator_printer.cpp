@@ -2,7 +2,7 @@
 // and cover open, the cash drawer shut or opened by hand.
 #include "tillo10/emulator.h"
 
-#include "api/emulator_registry.h"
+#include "driver/emulator_registry.h"
 #include "register/device_state.h"
 
 namespace tillo10::emulator {

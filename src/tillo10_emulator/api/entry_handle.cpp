@@ -2,10 +2,10 @@
 #include "tillo10/libtillo10.h"
 
 #include "api/api_support.h"
-#include "api/driver_log.h"
-#include "api/emulator_registry.h"
-#include "api/errors.h"
-#include "api/handle.h"
+#include "driver/driver_log.h"
+#include "driver/emulator_registry.h"
+#include "core/errors.h"
+#include "driver/handle.h"
 #include "api/properties_dialog.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "tillo10/libtillo10.h"
 
 #include "api/api_support.h"
-#include "api/handle.h"
-#include "api/emulator_registry.h"
+#include "driver/handle.h"
+#include "driver/emulator_registry.h"
 
 using namespace tillo10;
 

@@ -1,6 +1,6 @@
 #include "api/properties_dialog.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/service/external_devices.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The library's own settings dialog (libtillo_show_properties).
 #pragma once
 
-#include "api/settings.h"
+#include "driver/settings.h"
 
 #include <QDialog>
 #include <QList>

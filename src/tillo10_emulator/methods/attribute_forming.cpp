@@ -1,7 +1,7 @@
 // The forming utilities: compound attributes as TLV from the attributes set since the previous
 // call, and the marking code of a marked product. They build data only: no connection is needed
 // and the register does not change.
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/fiscal_data/ffd.h"
 #include "register/fiscal_data/marking_code.h"

@@ -1,7 +1,7 @@
 // Writing the register's clock (libtillo_write_date_time); reading it is query type 13.
 #include "register/clock.h"
 
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/device_state.h"
 

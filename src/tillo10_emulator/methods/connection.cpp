@@ -2,8 +2,8 @@
 // brought up to date or imported on the way) and kept for the calls until the connection closes.
 #include "methods/method_table.h"
 
-#include "api/driver_log.h"
-#include "api/errors.h"
+#include "driver/driver_log.h"
+#include "core/errors.h"
 #include "register/printing/tape.h"
 #include "store/register_file.h"
 

@@ -1,7 +1,7 @@
 // Device queries of libtillo_query_data beyond the general status and the identity: counters,
 // sums, the shift, resources, power, self-test, Ethernet and the like, read from the register.
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/clock.h"
 #include "register/counters.h"

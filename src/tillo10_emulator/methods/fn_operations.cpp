@@ -1,7 +1,7 @@
 // The FN's operations: the JSON tasks of registration, re-registration, FN replacement, archive
 // closing and reading the registration data, and libtillo_fn_write_attributes. Each task that
 // makes a fiscal document answers with that document's number, fiscal sign, date and FN.
-#include "api/errors.h"
+#include "core/errors.h"
 #include "methods/json_tasks.h"
 #include "methods/query_helpers.h"
 #include "methods/registration_task.h"

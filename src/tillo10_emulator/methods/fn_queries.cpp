@@ -1,7 +1,7 @@
 // libtillo_fn_query_data: the fiscal storage's answers (parameter 65622 chooses the query),
 // drawn from the installed FN, its registration data and its archive of documents.
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/clock.h"
 #include "register/counters.h"

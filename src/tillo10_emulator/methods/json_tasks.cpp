@@ -1,7 +1,7 @@
 #include "methods/json_tasks.h"
 
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 #include "methods/method_table.h"
 
-#include "api/driver_log.h"
-#include "api/emulator_registry.h"
-#include "api/errors.h"
+#include "driver/driver_log.h"
+#include "driver/emulator_registry.h"
+#include "core/errors.h"
 #include "methods/method_list.h"
 #include "register/bounded_file.h"
 #include "register/models.h"

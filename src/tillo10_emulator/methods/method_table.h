@@ -3,7 +3,7 @@
 // handler fails with "not supported".
 #pragma once
 
-#include "api/handle.h"
+#include "driver/handle.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // Non-fiscal printing: text, barcodes, pictures and the cliché; non-fiscal documents; line feed
 // and cut. Everything printed goes onto the tape; text also into the last printed document.
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/printing/barcodes.h"
 #include "register/service/device_settings.h"

@@ -1,6 +1,6 @@
 // Device settings: read and written as text by setting number or by table, row and field; a write
 // is applied by the commit; the tables can be brought back to their factory values.
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/service/device_settings.h"
 

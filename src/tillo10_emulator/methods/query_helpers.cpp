@@ -1,6 +1,6 @@
 #include "methods/query_helpers.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/clock.h"
 #include "register/device_state.h"
 #include "register/models.h"

@@ -1,6 +1,6 @@
 // Receipts: opening, positions, payments, the receipt total and tax, closing and cancelling, the
 // document status, printing the rest of a document, and the cashier.
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/device_state.h"
 #include "register/printing/document_printer.h"

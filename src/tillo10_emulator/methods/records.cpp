@@ -1,8 +1,8 @@
 // Reading records: the lines of the last printed document, the attributes of an FN document, the
 // results of a user script, the firmware in pieces. The records are read from the register at the
 // start of the reading and handed out one by one from the handle.
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/fiscal_data/ffd.h"
 #include "register/fiscal_storage.h"

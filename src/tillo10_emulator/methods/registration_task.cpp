@@ -1,6 +1,6 @@
 #include "methods/registration_task.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "methods/json_tasks.h"
 
 #include <QJsonArray>

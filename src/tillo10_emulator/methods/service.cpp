@@ -1,8 +1,8 @@
 // Service operations: device initialisation, the resets, the model FN, reboot and power-off.
 // Reboot and power-off drop the connection once they have committed; the register forgets the
 // settings and the user memory written and not committed.
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/clock.h"
 #include "register/service/device_settings.h"

@@ -1,5 +1,5 @@
 // The shift, cash in and out, and reports.
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/sale/cash.h"
 #include "register/sale/reports.h"

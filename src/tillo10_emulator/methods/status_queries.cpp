@@ -1,8 +1,8 @@
 // libtillo_query_data: the register's information queries, one handler per query type
 // (parameter 65587). The general status and the identity are answered here, the other types by
 // the device queries. Types without a handler fail with "not supported".
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/clock.h"
 #include "register/counters.h"

@@ -1,7 +1,7 @@
 // The register's clock: the computer's local time shifted by the offset the register keeps.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 namespace tillo10 {
 

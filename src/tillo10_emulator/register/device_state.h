@@ -2,7 +2,7 @@
 // the printer and the clock offset. One row of the register's database.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 #include <QString>
 

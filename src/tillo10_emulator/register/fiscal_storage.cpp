@@ -1,6 +1,6 @@
 #include "register/fiscal_storage.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/counters.h"
 #include "register/fiscal_data/ffd.h"
 #include "store/row_mapping.h"

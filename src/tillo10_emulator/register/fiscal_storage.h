@@ -3,7 +3,7 @@
 // or more FNs; the last one installed is the one every query and document goes to.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 #include <QString>
 

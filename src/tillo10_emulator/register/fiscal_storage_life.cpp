@@ -1,6 +1,6 @@
 #include "register/fiscal_storage_life.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/device_state.h"
 #include "register/fiscal_data/ffd.h"
 #include "register/fiscal_data/fiscal_document.h"

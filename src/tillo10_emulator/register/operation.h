@@ -2,7 +2,7 @@
 // the register's clock at the moment of the call and the printer's line width.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 namespace tillo10 {
 

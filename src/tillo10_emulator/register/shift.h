@@ -2,7 +2,7 @@
 // gives its number, whether it is open and since when. Nothing else keeps it.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 namespace tillo10 {
 

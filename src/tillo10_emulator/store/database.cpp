@@ -1,6 +1,6 @@
 #include "store/database.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "store/no_space.h"
 #include "store/register_lock.h"
 

@@ -1,6 +1,6 @@
 #include "store/json_import.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/counters.h"
 #include "register/device_state.h"
 #include "register/factory_state.h"

@@ -1,6 +1,6 @@
 #include "store/register_file.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/factory_state.h"
 #include "store/json_import.h"
 #include "store/register_lock.h"

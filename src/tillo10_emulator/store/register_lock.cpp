@@ -1,6 +1,6 @@
 #include "store/register_lock.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 
 #include <QDir>
 #include <QFile>

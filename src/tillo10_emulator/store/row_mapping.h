@@ -3,7 +3,7 @@
 // Date-times are kept as seconds since 1970 (UTC fields), flags as 0 and 1.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 #include "store/database.h"
 
 #include <string>

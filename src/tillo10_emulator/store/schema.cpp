@@ -1,6 +1,6 @@
 #include "store/schema.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 // value in SQLite's own type for it (texts as TEXT, byte arrays as BLOB, date-times as seconds).
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 #include "store/database.h"
 
 namespace tillo10::store {

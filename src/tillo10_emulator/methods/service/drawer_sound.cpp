@@ -1,6 +1,6 @@
 // The cash drawer, opened by pulses on its line (it stays open until the cashier shuts it; the
 // general status shows it), and the buzzer.
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/device_state.h"
 

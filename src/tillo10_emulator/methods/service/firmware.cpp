@@ -1,5 +1,5 @@
 // Flashing the register's firmware from a file. Reading it back is a kind of records (records.cpp).
-#include "api/parameter_ids.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/service/firmware.h"
 

@@ -1,8 +1,8 @@
 // The low-level command: bytes sent to one of the register's subsystems as they are, and the
 // register's answer as hexadecimal text. The answer stays readable when the register refuses the
 // command: it says why.
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/models.h"
 #include "register/service/low_level_commands.h"

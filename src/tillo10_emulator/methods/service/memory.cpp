@@ -1,8 +1,8 @@
 // The register's memories: the user memory (its size; bytes and strings at an address; saving
 // what was written) and the picture memory (a picture file loaded under the next number; all
 // pictures cleared).
-#include "api/errors.h"
-#include "api/parameter_ids.h"
+#include "core/errors.h"
+#include "core/parameter_ids.h"
 #include "methods/query_helpers.h"
 #include "register/memory.h"
 #include "register/printing/picture_file.h"

@@ -1,7 +1,7 @@
 // The operator's JSON tasks about the register itself: its status, and the external devices
 // connected to it. A device the settings do not connect is absent: every task for it fails with
 // DeviceAbsent.
-#include "api/errors.h"
+#include "core/errors.h"
 #include "methods/json_tasks.h"
 #include "register/clock.h"
 #include "register/device_state.h"

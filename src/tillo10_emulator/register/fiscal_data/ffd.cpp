@@ -1,6 +1,6 @@
 #include "register/fiscal_data/ffd.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/money.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "register/fiscal_data/marking_code.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 
 #include <QRegularExpression>
 

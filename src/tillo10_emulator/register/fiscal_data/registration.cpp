@@ -1,6 +1,6 @@
 #include "register/fiscal_data/registration.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "store/row_mapping.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "register/printing/barcodes.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 
 #include <QRegularExpression>
 

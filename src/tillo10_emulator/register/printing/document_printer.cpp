@@ -1,6 +1,6 @@
 #include "register/printing/document_printer.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/device_state.h"
 #include "register/printing/printer.h"
 

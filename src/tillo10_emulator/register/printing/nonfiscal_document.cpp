@@ -1,6 +1,6 @@
 #include "register/printing/nonfiscal_document.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/service/device_settings.h"
 #include "register/sale/shift_operations.h"
 #include "register/printing/printer.h"

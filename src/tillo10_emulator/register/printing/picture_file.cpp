@@ -1,6 +1,6 @@
 #include "register/printing/picture_file.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "register/printing/printer.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/counters.h"
 #include "register/service/device_settings.h"
 #include "register/device_state.h"

@@ -1,6 +1,6 @@
 #include "register/printing/tape.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/bounded_file.h"
 #include "store/database.h"
 

@@ -1,6 +1,6 @@
 #include "register/sale/cash.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/counters.h"
 #include "register/printing/document_printer.h"
 #include "register/printing/document_text.h"

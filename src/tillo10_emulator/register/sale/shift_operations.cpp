@@ -1,6 +1,6 @@
 #include "register/sale/shift_operations.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/counters.h"
 #include "register/device_state.h"
 #include "register/printing/document_printer.h"

@@ -1,6 +1,6 @@
 #include "register/service/device_settings.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "store/database.h"
 
 namespace tillo10 {

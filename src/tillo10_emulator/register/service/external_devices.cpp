@@ -1,6 +1,6 @@
 #include "register/service/external_devices.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "store/database.h"
 
 namespace tillo10 {

@@ -1,6 +1,6 @@
 #include "register/service/firmware.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/models.h"
 #include "register/service/service_resets.h"
 #include "store/database.h"

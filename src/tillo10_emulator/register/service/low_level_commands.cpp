@@ -1,6 +1,6 @@
 #include "register/service/low_level_commands.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/clock.h"
 #include "register/device_state.h"
 #include "register/fiscal_storage.h"

@@ -1,6 +1,6 @@
 #include "register/service/service_resets.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "register/clock.h"
 #include "register/counters.h"
 #include "register/service/device_settings.h"

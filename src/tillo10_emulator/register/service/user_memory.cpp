@@ -1,6 +1,6 @@
 #include "register/service/user_memory.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 #include "store/database.h"
 
 #include <algorithm>

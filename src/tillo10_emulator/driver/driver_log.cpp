@@ -1,6 +1,6 @@
-#include "api/driver_log.h"
+#include "driver/driver_log.h"
 
-#include "api/settings.h"
+#include "driver/settings.h"
 #include "register/bounded_file.h"
 #include "tillo10/libtillo10.h"
 

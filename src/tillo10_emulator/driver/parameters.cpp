@@ -1,6 +1,6 @@
-#include "api/parameters.h"
+#include "driver/parameters.h"
 
-#include "api/errors.h"
+#include "core/errors.h"
 
 namespace tillo10 {
 

@@ -1,4 +1,4 @@
-#include "api/value.h"
+#include "core/value.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "api/handle.h"
+#include "driver/handle.h"
 
-#include "api/driver_log.h"
-#include "api/errors.h"
+#include "driver/driver_log.h"
+#include "core/errors.h"
 
 namespace tillo10 {
 

@@ -2,7 +2,7 @@
 // results it leaves for the getters.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 #include <unordered_map>
 #include <vector>

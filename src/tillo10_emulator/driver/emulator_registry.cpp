@@ -1,6 +1,6 @@
-#include "api/emulator_registry.h"
+#include "driver/emulator_registry.h"
 
-#include "api/handle.h"
+#include "driver/handle.h"
 #include "store/register_file.h"
 #include "register/factory_state.h"
 

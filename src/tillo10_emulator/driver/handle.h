@@ -4,8 +4,8 @@
 
 #include "tillo10/libtillo10.h"
 
-#include "api/parameters.h"
-#include "api/settings.h"
+#include "driver/parameters.h"
+#include "driver/settings.h"
 #include "store/database.h"
 
 #include <QElapsedTimer>

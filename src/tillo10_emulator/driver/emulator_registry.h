@@ -3,7 +3,7 @@
 // has turned it on.
 #pragma once
 
-#include "api/value.h"
+#include "core/value.h"
 
 #include <functional>
 #include <optional>
