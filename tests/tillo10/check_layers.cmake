@@ -1,0 +1,22 @@
+# The library's layers include only downwards: nothing but the entry points (api/) includes api/,
+# and core/, which every layer shares, includes only itself.
+#   cmake -DSOURCE_DIR=<src/tillo10_emulator> -P check_layers.cmake
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(faults "")
+foreach(source IN LISTS sources)
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"[a-z_]+/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" layer "${line}")
+        if(layer STREQUAL "api" AND NOT source MATCHES "^api/")
+            string(APPEND faults "  ${source}: ${line}\n")
+        elseif(source MATCHES "^core/" AND NOT layer STREQUAL "core" AND NOT layer STREQUAL "tillo10")
+            string(APPEND faults "  ${source}: ${line}\n")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "Includes against the library's layers:\n${faults}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files include only downwards")
