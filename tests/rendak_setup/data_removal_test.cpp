@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "data_folder.h"
@@ -24,6 +26,9 @@ struct LevelCase {
     std::wstring sddl;
     FolderFault fault;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JudgeDataLevelTest : public testing::TestWithParam<LevelCase> {};
 

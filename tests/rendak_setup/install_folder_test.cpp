@@ -5,6 +5,8 @@
 #include <aclapi.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "data_folder.h"
@@ -21,6 +23,9 @@ struct WithinCase {
     const wchar_t* path;
     bool within;
 };
+void PrintTo(const WithinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IsWithinFolderTest : public testing::TestWithParam<WithinCase> {};
 
@@ -57,6 +62,9 @@ struct ExistingCase {
     bool outsideProgramFiles;
     FolderFault fault;
 };
+void PrintTo(const ExistingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JudgeExistingInstallFolderTest : public testing::TestWithParam<ExistingCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -22,18 +24,34 @@ Step status(DWORD state, DWORD waitHint = 0) {
     return step;
 }
 
-// The stop control fails with the given errors, one per call, then is taken.
-class RefusingScm : public ScriptedScm {
+// As the SCM does, a service still starting takes no stop control (1061); besides, the control
+// fails with the given errors, one per call, before it is taken.
+class StartingScm : public ScriptedScm {
 public:
     std::vector<DWORD> stopErrors;
+    BOOL queryStatus(SC_HANDLE handle, SERVICE_STATUS_PROCESS& status) override {
+        const BOOL answered = ScriptedScm::queryStatus(handle, status);
+        if (answered)
+            lastState_ = status.dwCurrentState;
+        return answered;
+    }
     BOOL controlStop(SC_HANDLE handle, SERVICE_STATUS_PROCESS& status) override {
+        if (lastState_ == SERVICE_START_PENDING)
+            return refuse(ERROR_SERVICE_CANNOT_ACCEPT_CTRL);
         if (stopErrors.empty())
             return ScriptedScm::controlStop(handle, status);
-        journal.push_back(L"stop refused");
-        SetLastError(stopErrors.front());
+        const DWORD error = stopErrors.front();
         stopErrors.erase(stopErrors.begin());
+        return refuse(error);
+    }
+
+private:
+    BOOL refuse(DWORD error) {
+        journal.push_back(L"stop refused");
+        SetLastError(error);
         return FALSE;
     }
+    DWORD lastState_ = SERVICE_STOPPED;
 };
 
 int count(const std::vector<std::wstring>& journal, const std::wstring& entry) {
@@ -52,12 +70,15 @@ struct StopCase {
     int stopsTaken;
     const char* printed;
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StopForSetupTest : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopForSetupTest, StopsWhenTheServiceCanTakeIt) {
     const StopCase& c = GetParam();
-    RefusingScm scm;
+    StartingScm scm;
     scm.service.statuses.assign(c.statuses.begin(), c.statuses.end());
     scm.stopErrors = c.stopErrors;
     Printout printout;

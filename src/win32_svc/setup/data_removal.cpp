@@ -151,15 +151,13 @@ bool removeDataFolder(const std::wstring& commonAppData, const TrustedAccounts& 
         print(L"No data folder to remove");
         return true;
     }
-    // Bottom up: the log folder's contents and the log folder, then the data folder's.
-    bool complete = true;
-    for (size_t i = levels.size(); i-- > 2;) {
-        complete = removeFolderContents(levels[i], print) && complete;
-        held[i].reset();
-        if (complete && !RemoveDirectoryW(levels[i].c_str())) {
-            print(withErrorCode(L"Cannot remove " + levels[i], GetLastError()));
-            complete = false;
-        }
+    // The log folder goes as a subfolder of the data folder, held again while it is emptied.
+    held.resize(3);
+    bool complete = removeFolderContents(levels[2], print);
+    held[2].reset();
+    if (complete && !RemoveDirectoryW(levels[2].c_str())) {
+        print(withErrorCode(L"Cannot remove " + levels[2], GetLastError()));
+        complete = false;
     }
     if (!complete) {
         print(L"The data folder " + levels[2] + L" was not removed completely");
