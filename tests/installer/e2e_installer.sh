@@ -5,8 +5,13 @@
 # service that keeps its settings and data, a silent uninstall that keeps the data; an install
 # refused while a service of that name belongs to another program; an install that keeps an
 # existing bridge script and starts the service, and an uninstall that removes the data too.
+# What a user at the desk could have prepared: a data folder made before the installer (moved
+# aside), a bridge script others may change (moved aside), a link under the log folder (removed as
+# a link, its target untouched), names of the installer's next log taken by links (never written
+# through); and an upgrade with tillo_t.exe held open, which fails before any file is replaced and
+# leaves the old kit running as it was.
 source "$WINE_HARNESS_LIB"
-: "${RENDAK_INSTALLER:?}" "${RENDAK_SAMPLE_BRIDGE_SCRIPT:?}" "${MINGW_OBJDUMP:?}"
+: "${RENDAK_INSTALLER:?}" "${RENDAK_SAMPLE_BRIDGE_SCRIPT:?}" "${MINGW_OBJDUMP:?}" "${WINE_TEST_BIN:?}"
 [ -f "$RENDAK_INSTALLER" ] || fail "no installer at $RENDAK_INSTALLER (the installer_package test makes it)"
 start_own_session
 
@@ -20,14 +25,15 @@ MENU_DIR=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Renda
 SERVICE_KEY='HKLM\System\CurrentControlSet\Services\Rendak-svc'
 UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rendak-kit'
 TEMP_DIR=$(unix_path "$(wine cmd.exe /c 'echo %TEMP%' | tr -d '\r')")
-SETUP_LOG=$TEMP_DIR/Rendak-kit-setup.log
-UNINSTALL_LOG=$TEMP_DIR/Rendak-kit-uninstall.log
+# Each run writes a new log, Rendak-kit-setup-<UTC time>[-<n>].log: the newest is the last run's.
+newest_log() { ls -t "$TEMP_DIR/$1"-*.log 2>/dev/null | head -n 1; }
 
 # What the installed folder holds, and nothing else.
 EXPECTED_FILES="Qt5Core.dll
 Qt5Gui.dll
 Qt5Widgets.dll
 Rendak-from-svc.bat
+Rendak-setup.exe
 Rendak-svc-config.exe
 Rendak-svc-control.exe
 Rendak-svc.exe
@@ -42,6 +48,8 @@ tillo10.dll
 tillo_t.exe"
 
 log_text() { tr -d '\r' <"$1" 2>/dev/null; }
+setup_log() { log_text "$(newest_log Rendak-kit-setup)"; }
+uninstall_log() { log_text "$(newest_log Rendak-kit-uninstall)"; }
 
 # run_setup <expected exit code> <switches...>
 run_setup() {
@@ -50,7 +58,7 @@ run_setup() {
     wine "$RENDAK_INSTALLER" /S "$@"
     rc=$?
     [ "$rc" = "$expected" ] ||
-        fail "installer${*:+ $*} exited with $rc, expected $expected; its log:"$'\n'"$(log_text "$SETUP_LOG")"
+        fail "installer${*:+ $*} exited with $rc, expected $expected; its log:"$'\n'"$(setup_log)"
 }
 
 # The scripted uninstall that waits: a copy of the uninstaller run with _?=<folder>, which must be
@@ -61,7 +69,7 @@ run_uninstaller() {
     cp "$PROGRAM_DIR/Uninstall.exe" "$WINEPREFIX/drive_c/ci/uninstall.exe" || fail "no uninstaller"
     wine cmd.exe /c "C:\ci\uninstall.exe /S $* _?=$PROGRAM_DIR_WIN"
     rc=$?
-    [ "$rc" = 0 ] || fail "uninstaller${*:+ $*} exited with $rc; its log:"$'\n'"$(log_text "$UNINSTALL_LOG")"
+    [ "$rc" = 0 ] || fail "uninstaller${*:+ $*} exited with $rc; its log:"$'\n'"$(uninstall_log)"
 }
 
 installed_files() { (cd "$PROGRAM_DIR" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
@@ -98,7 +106,28 @@ assert_service_gone() {
 
 note "silent install into a fresh prefix"
 [ ! -e "$PROGRAM_DIR" ] || fail "the fresh prefix already has $PROGRAM_DIR_WIN"
+# A user made the data folder first, open to everyone, with a program in it.
+mkdir -p "$DATA_DIR/log" && chmod 777 "$DATA_DIR"
+echo planted >"$DATA_DIR/Rendak.exe"
+# ...and took the names the installer's log will have in the next seconds, as links to his file.
+victim=$WINE_TEST_WORK/victim.txt
+echo "the user's" >"$victim"
+planted_logs=()
+for ahead in 0 1 2 3 4 5 6 7 8 9; do
+    planted_logs+=("$TEMP_DIR/Rendak-kit-setup-$(date -u -d "+$ahead seconds" +%Y%m%d-%H%M%S).log")
+    ln -s "$victim" "${planted_logs[-1]}"
+done
 run_setup 0
+assert_eq "$(cat "$victim")" "the user's" "the file the planted log names link to"
+log_name=$(basename "$(newest_log Rendak-kit-setup)")
+[[ $log_name =~ ^Rendak-kit-setup-[0-9]{8}-[0-9]{6}-[0-9]+\.log$ ]] ||
+    fail "the log $log_name did not take the next free name beside the planted links"
+rm -f "${planted_logs[@]}"
+data_asides=("$DATA_DIR".untrusted-*)
+[ ${#data_asides[@]} = 1 ] && [ -d "${data_asides[0]}" ] || fail "the data folder was not moved aside once: ${data_asides[*]}"
+assert_eq "$(cat "${data_asides[0]}/Rendak.exe")" planted "the planted file, moved aside"
+[ -d "$DATA_DIR/log" ] && [ ! -e "$DATA_DIR/Rendak.exe" ] || fail "the data folder was not made anew"
+assert_contains "$(setup_log)" "Folder C:\ProgramData\Corvane\Rendak\1.0 moved aside to C:\ProgramData\Corvane\Rendak\\${data_asides[0]##*/}" "setup log"
 assert_eq "$(installed_files)" "$EXPECTED_FILES" "installed files"
 cmp -s "$PROGRAM_DIR/Rendak-from-svc.bat" "$RENDAK_SAMPLE_BRIDGE_SCRIPT" ||
     fail "the installed bridge script is not the sample"
@@ -132,9 +161,11 @@ wine sc description "$SERVICE" "Set by the administrator" >/dev/null || fail "sc
 echo kept >"$DATA_DIR/marker.txt"
 logs_before=$(ls "$DATA_DIR/log")
 run_setup 0
-setup_log=$(log_text "$SETUP_LOG")
+setup_log=$(setup_log)
 assert_contains "$setup_log" "Upgrading version" "setup log"
-assert_contains "$setup_log" "Service stopped successfully" "setup log"
+assert_contains "$setup_log" "Stopped the service $SERVICE, which was running" "setup log"
+assert_contains "$setup_log" "Recovery actions of $SERVICE held off while the files are replaced" "setup log"
+assert_contains "$setup_log" "Recovery actions of $SERVICE put back" "setup log"
 assert_contains "$setup_log" "The service $SERVICE exists and keeps its settings" "setup log"
 # stopped before any file was replaced
 grep -n -e "stop $SERVICE" -e "Copying the programs" <<<"$setup_log" | head -1 | grep -q "stop $SERVICE" ||
@@ -150,9 +181,38 @@ assert_eq "$(installed_files)" "$EXPECTED_FILES" "installed files after the upgr
 cmp -s "$PROGRAM_DIR/Rendak-from-svc.bat" "$RENDAK_SAMPLE_BRIDGE_SCRIPT" ||
     fail "the upgrade changed the bridge script"
 
+note "an upgrade with tillo_t.exe held open fails before any file is replaced; the service runs as before"
+read -r state pid_before <<<"$(service_state)"
+assert_eq "$state" RUNNING "service before the failed upgrade"
+# Old times on every program: one the failed upgrade replaced would have the installer's. (The
+# bridge script keeps its own: its time tells the uninstaller the sample from an edited script.)
+(cd "$PROGRAM_DIR" && find . -type f ! -name Rendak-from-svc.bat -exec touch -d '2001-02-03 04:05:06' {} +)
+stamps() { (cd "$PROGRAM_DIR" && find . -type f -printf '%P %T@ %s\n' | LC_ALL=C sort); }
+stamps_before=$(stamps)
+held=$(unix_path 'C:\ci\held') release=$(unix_path 'C:\ci\release')
+rm -f "$held" "$release"
+wine "$WINE_TEST_BIN/hold_file.exe" "$PROGRAM_DIR_WIN\tillo_t.exe" 'C:\ci\held' 'C:\ci\release' &
+holder=$!
+wait_file "$held"
+run_setup 2
+setup_log=$(setup_log)
+assert_contains "$setup_log" "$PROGRAM_DIR_WIN\tillo_t.exe is in use and cannot be replaced" "setup log"
+assert_contains "$setup_log" "Recovery actions of $SERVICE put back" "setup log"
+assert_contains "$setup_log" "LEFT: no program in $PROGRAM_DIR_WIN was replaced" "setup log"
+assert_eq "$(stamps)" "$stamps_before" "the installed files after the failed upgrade"
+read -r state pid_after <<<"$(service_state)"
+assert_eq "$state" RUNNING "service after the failed upgrade"
+[ "$pid_after" != "$pid_before" ] || fail "the service was not stopped and started again (pid $pid_before)"
+wine reg query 'HKLM\Software\Corvane\Rendak-kit' >/dev/null 2>&1 &&
+    fail "the held recovery actions were not put back:"$'\n'"$(wine reg query 'HKLM\Software\Corvane\Rendak-kit')"
+touch "$release"
+wait "$holder" || fail "hold_file failed"
+grep -qE '^\s+DisplayVersion\s+REG_SZ\s+' <<<"$(wine reg query "$UNINSTALL_KEY" | tr -d '\r')" ||
+    fail "the failed upgrade lost the kit's version"
+
 note "silent uninstall stops and deletes the service, removes the programs, keeps the data"
 run_uninstaller
-assert_contains "$(log_text "$UNINSTALL_LOG")" "Service stopped successfully" "uninstall log"
+assert_contains "$(uninstall_log)" "Stopped the service $SERVICE, which was running" "uninstall log"
 assert_service_gone
 [ ! -e "$PROGRAM_DIR" ] || fail "program folder left: $(installed_files | tr '\n' ' ')"
 [ ! -e "$VENDOR_DIR" ] || fail "empty folder $VENDOR_DIR left"
@@ -164,10 +224,23 @@ mkdir -p "$(unix_path 'C:\Other')"
 cp "$WINE_BIN_DIR/Rendak-svc.exe" "$(unix_path 'C:\Other')/"
 assert_eq "$(wine 'C:\Other\Rendak-svc.exe' install | tr -d '\r')" "Service installed successfully" "other install"
 run_setup 2
-assert_contains "$(log_text "$SETUP_LOG")" "FAILED: The service $SERVICE belongs to another program" "setup log"
+assert_contains "$(setup_log)" "FAILED: The service $SERVICE belongs to another program" "setup log"
 [ ! -e "$PROGRAM_DIR" ] || fail "the refused install left $PROGRAM_DIR_WIN"
 assert_contains "$(svcprobe config "$SERVICE")" 'BINARY="C:\Other\Rendak-svc.exe"' "the other service"
 svcprobe delete "$SERVICE" >/dev/null || fail "deleting the other service failed"
+
+note "a bridge script others may change is moved aside and the sample takes its place"
+mkdir -p "$PROGRAM_DIR"
+printf '@echo off\r\nrem planted\r\n' >"$PROGRAM_DIR/Rendak-from-svc.bat"
+chmod 666 "$PROGRAM_DIR/Rendak-from-svc.bat"
+run_setup 0
+asides=("$PROGRAM_DIR"/Rendak-from-svc.bat.untrusted-*)
+[ ${#asides[@]} = 1 ] && [ -f "${asides[0]}" ] || fail "the bridge script was not moved aside once: ${asides[*]}"
+assert_contains "$(cat "${asides[0]}")" "rem planted" "the script moved aside"
+cmp -s "$PROGRAM_DIR/Rendak-from-svc.bat" "$RENDAK_SAMPLE_BRIDGE_SCRIPT" || fail "the sample did not take its place"
+assert_contains "$(setup_log)" "Moved $PROGRAM_DIR_WIN\Rendak-from-svc.bat aside to $PROGRAM_DIR_WIN\\${asides[0]##*/}" "setup log"
+run_uninstaller
+rm -f "${asides[0]}" && rmdir "$PROGRAM_DIR" "$VENDOR_DIR" || fail "the uninstall left more than the script moved aside"
 
 note "install with /STARTSERVICE keeps an existing bridge script; uninstall with /REMOVEDATA"
 mkdir -p "$PROGRAM_DIR"
@@ -176,10 +249,26 @@ cp "$PROGRAM_DIR/Rendak-from-svc.bat" own-bridge.bat
 run_setup 0 /STARTSERVICE
 cmp -s "$PROGRAM_DIR/Rendak-from-svc.bat" own-bridge.bat || fail "the existing bridge script was replaced"
 assert_eq "$(service_state | cut -d' ' -f1)" RUNNING "service after an install with /STARTSERVICE"
+# A link under log (as a user could make where the service never ran) to a folder of his.
+elsewhere=$WINE_TEST_WORK/elsewhere
+mkdir -p "$elsewhere" && echo "the user's" >"$elsewhere/kept.txt"
+ln -s "$elsewhere" "$DATA_DIR/log/link"
 run_uninstaller /REMOVEDATA
+assert_eq "$(cat "$elsewhere/kept.txt" 2>&1)" "the user's" "the file behind the link under log"
+link_win='C:\ProgramData\Corvane\Rendak\1.0\log\link'
+if ! grep -qF "Removed the link $link_win (what it points to stays)" <<<"$(uninstall_log)"; then
+    # Wine's RemoveDirectory follows a Unix symbolic link and finds the folder behind it not empty
+    # (Windows removes a junction or folder link itself): the link stays, alone, named in the log.
+    assert_contains "$(uninstall_log)" "Cannot remove the link $link_win (error 145)" "uninstall log"
+    assert_eq "$(cd "$DATA_DIR" && find . -mindepth 1 | LC_ALL=C sort)" "./log"$'\n'"./log/link" \
+        "what /REMOVEDATA leaves where a link cannot be removed"
+    rm "$DATA_DIR/log/link" && rmdir "$DATA_DIR/log" "$DATA_DIR"
+fi
 assert_service_gone
 assert_eq "$(installed_files)" "Rendak-from-svc.bat" "what the uninstall leaves of an own bridge script"
 cmp -s "$PROGRAM_DIR/Rendak-from-svc.bat" own-bridge.bat || fail "the uninstall changed the bridge script"
-[ ! -e "$DATA_VENDOR_DIR" ] || fail "the data folder stayed despite /REMOVEDATA: $(find "$DATA_VENDOR_DIR")"
+# What the installer moved aside at the start stays, and so do the folders around it.
+assert_eq "$(ls -A "$(dirname "$DATA_DIR")")" "${data_asides[0]##*/}" "what /REMOVEDATA leaves of the data folder"
+rm -rf "$DATA_VENDOR_DIR"
 
 echo "installer tests passed"
