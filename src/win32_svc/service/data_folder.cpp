@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "directory_helpers.h"
+#include "file_object.h"
 #include "text_convert.h"
 
 // SYSTEM (SY) and Administrators (BA) full control, everyone (WD) read, list and traverse
@@ -95,27 +96,7 @@ Replacement replaceFolder(const std::wstring& path, const std::wstring& stamp,
 
 namespace {
 
-// The object's own attributes. The path is asked as well: some file systems (Wine's among them)
-// show a link as a reparse point only there.
-bool objectAttributes(HANDLE object, const std::wstring& path, DWORD& attributes) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(object, FileAttributeTagInfo, &tag, sizeof tag))
-        return false;
-    attributes = tag.FileAttributes;
-    const DWORD byPath = GetFileAttributesW(path.c_str());
-    if (byPath != INVALID_FILE_ATTRIBUTES)
-        attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
-    return true;
-}
 
-// Owner and DACL of an open object; error set when they cannot be read.
-UniqueLocalMemory readSecurity(HANDLE object, DWORD& error) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    error = GetSecurityInfo(object, SE_FILE_OBJECT,
-                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
-                            nullptr, nullptr, nullptr, &descriptor);
-    return UniqueLocalMemory(error == ERROR_SUCCESS ? descriptor : nullptr);
-}
 
 FolderCheck refused(std::wstring reason, DWORD error) {
     return {FolderCheck::Outcome::Refused, UniqueFileHandle(), std::move(reason), std::wstring(),
@@ -161,7 +142,7 @@ Examined examine(const std::wstring& path, const FolderSecurity* fresh,
         result.failure = withError(L"its access cannot be set", result.error);
         return result;
     }
-    UniqueLocalMemory security = readSecurity(result.folder.get(), result.error);
+    UniqueLocalMemory security = readOwnerAndDacl(result.folder.get(), result.error);
     if (!security) {
         result.failure = withError(L"its owner and access cannot be read", result.error);
         return result;
@@ -210,15 +191,6 @@ private:
     BOOL adjusted_ = FALSE;
 };
 
-// A stamp for aside names: the UTC time, so that a clock change never repeats one soon.
-std::wstring asideStampNow() {
-    SYSTEMTIME now{};
-    GetSystemTime(&now);
-    wchar_t text[32];
-    swprintf(text, sizeof text / sizeof text[0], L"%04u%02u%02u-%02u%02u%02u", now.wYear,
-             now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    return text;
-}
 
 } // namespace
 
@@ -256,7 +228,7 @@ UntrustedEntry findUntrustedEntry(const std::wstring& folder, const TrustedAccou
         const DWORD attributes =
             information.dwFileAttributes | (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
         DWORD error = ERROR_SUCCESS;
-        UniqueLocalMemory security = readSecurity(entry.get(), error);
+        UniqueLocalMemory security = readOwnerAndDacl(entry.get(), error);
         if (!security)
             return {found.cFileName, FolderFault::None, error};
         const FolderFault fault =
@@ -336,7 +308,7 @@ DataFolderSetup prepareDataFolder(const std::wstring& commonAppData, const Trust
         return setup;
     }
     const ReplacementSteps ownSteps = fileSystemSteps(fresh);
-    const std::wstring stamp = asideStampNow();
+    const std::wstring stamp = utcStamp();
     const BackupAndRestorePrivileges privileges;
     // The entries of the folders where the bridge script runs and the log is written are looked
     // at, except the log folder in the data folder, which is judged as a level of its own.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_folder.h"
+#include "file_object.h"
 #include "win32_handles.h"
 
 FolderFault judgeDataLevel(DWORD attributes, PSECURITY_DESCRIPTOR descriptor,
@@ -28,18 +29,6 @@ bool removeLink(const std::wstring& path, DWORD attributes, const SetupPrinter& 
     return true;
 }
 
-// The attributes of an open object itself; the path is asked as well, since some file systems
-// (Wine's among them) show a link as a reparse point only there.
-bool ownAttributes(HANDLE object, const std::wstring& path, DWORD& attributes) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(object, FileAttributeTagInfo, &tag, sizeof tag))
-        return false;
-    attributes = tag.FileAttributes;
-    const DWORD byPath = GetFileAttributesW(path.c_str());
-    if (byPath != INVALID_FILE_ATTRIBUTES)
-        attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
-    return true;
-}
 
 // Removes a subfolder: held open (so it cannot be swapped for a link) while its contents go, then
 // removed by name. Should it turn out to be a link after all, only the link goes.
@@ -50,7 +39,7 @@ bool removeSubfolder(const std::wstring& path, const SetupPrinter& print) {
         return false;
     }
     DWORD attributes = 0;
-    if (!ownAttributes(held.get(), path, attributes)) {
+    if (!objectAttributes(held.get(), path, attributes)) {
         print(withErrorCode(L"Cannot read the attributes of " + path, GetLastError()));
         return false;
     }
@@ -122,7 +111,7 @@ bool removeDataFolder(const std::wstring& commonAppData, const TrustedAccounts& 
             break;
         UniqueFileHandle level = openFolderLevel(path);
         DWORD attributes = 0;
-        if (!level || !ownAttributes(level.get(), path, attributes)) {
+        if (!level || !objectAttributes(level.get(), path, attributes)) {
             print(withErrorCode(L"Keeping the data: " + path + L" cannot be examined",
                                 GetLastError()));
             return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data_folder.h"
+#include "file_object.h"
 #include "win32_handles.h"
 
 const wchar_t* const installFolderSddl =
@@ -63,14 +64,6 @@ UniqueFileHandle openForExamination(const std::wstring& path) {
         path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-UniqueLocalMemory readSecurity(HANDLE object, DWORD& error) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    error = GetSecurityInfo(object, SE_FILE_OBJECT,
-                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
-                            nullptr, nullptr, nullptr, &descriptor);
-    return UniqueLocalMemory(error == ERROR_SUCCESS ? descriptor : nullptr);
 }
 
 std::wstring fullPath(const std::wstring& path) {
@@ -136,7 +129,7 @@ bool moveAsideUntrustedEntries(const std::wstring& folder, const TrustedAccounts
         const DWORD attributes =
             information.dwFileAttributes | (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
         DWORD error = ERROR_SUCCESS;
-        UniqueLocalMemory security = readSecurity(entry.get(), error);
+        UniqueLocalMemory security = readOwnerAndDacl(entry.get(), error);
         if (!security) {
             print(withErrorCode(L"Cannot read the owner and access of " + path, error));
             return false;
@@ -215,7 +208,7 @@ bool secureInstallFolder(const std::wstring& requested, const std::wstring& prog
         attributes |= byPath & FILE_ATTRIBUTE_REPARSE_POINT;
     {
         DWORD error = ERROR_SUCCESS;
-        UniqueLocalMemory current = readSecurity(held.get(), error);
+        UniqueLocalMemory current = readOwnerAndDacl(held.get(), error);
         if (!current) {
             print(withErrorCode(L"Cannot read the owner and access of " + folder, error));
             return false;
