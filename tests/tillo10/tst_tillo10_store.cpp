@@ -321,6 +321,8 @@ void TestStore::fullDiskIsToldAsNoSpace() {
     QFETCH(int, systemError);
     QFETCH(bool, noSpace);
     QCOMPARE(store::isNoSpace(resultCode, systemError), noSpace);
+}
+
 // The count of unsent documents is kept as documents come, are acknowledged or go, and as FNs
 // are installed, never counted; it always says what the archive holds.
 void TestStore::unsentCountFollowsTheArchive() {
