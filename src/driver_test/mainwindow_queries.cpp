@@ -218,12 +218,15 @@ void TilloMainWindow::on_pbtnReadData_clicked() {
                 tr("Размер - %1 б.").arg(libtillo_get_param_int(handle, DocumentSize)));
         }
 
+        // Only the driver's "no more records" ends the table quietly: a record that could not be
+        // read is shown as an error, so that a part of the records never passes for all of them.
         DriverResultReader reader(*this, handle);
-        while (libtillo_read_next_record(handle) == 0) {
+        int result = 0;
+        while ((result = libtillo_read_next_record(handle)) == 0) {
             if (table)
                 appendRow(table, recordCells(kind, reader));
         }
-        callMethod(libtillo_end_read_records);
+        endReadingRecords(result < 0);
 
         for (QTableWidget* shown :
              {ui->tbLastDocumentLines, ui->tbDocumentTLVS, ui->tbUserScriptResult})

@@ -165,6 +165,7 @@ private slots:
     void documentAttributesReadInTheirOwnType();
     void readingADocumentWithoutAttributes();
     void readingAnUnknownDocumentFails();
+    void recordThatCannotBeReadShowsTheError();
     void readingScriptResults_data();
     void readingScriptResults();
     void printingSendsTheRowsAsTheyAreNow();
@@ -840,6 +841,22 @@ void QueryPagesTest::readingAnUnknownDocumentFails() {
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(status()->text(),
              QStringLiteral("[7] Некорректное значение параметра: документ 9 отсутствует в ФН"));
+    QCOMPARE(status()->styleSheet(), errorStyle);
+}
+
+// A record the driver fails to read ends the reading with its error, not as if the document
+// had no more attributes.
+void QueryPagesTest::recordThatCannotBeReadShowsTheError() {
+    loadRegister(registeredRegister());
+    selectComboValue(widget<QComboBox>("cmbRecordsType"), 1);
+    widget<QSpinBox>("spinRecordsDocumentNumber")->setValue(3);
+    emu::failNextCall("read_next_record", 42, L"Нет бумаги");
+    click("pbtnReadData");
+
+    QCOMPARE(journalText(), QStringLiteral("65668=1 65598=3 begin_read_records read_next_record "
+                                           "end_read_records"));
+    QCOMPARE(widget<QTableWidget>("tbDocumentTLVS")->rowCount(), 0);
+    QCOMPARE(status()->text(), QStringLiteral("[42] Нет бумаги"));
     QCOMPARE(status()->styleSheet(), errorStyle);
 }
 
