@@ -1,0 +1,32 @@
+# The JsonCpp library tillo_t and tillo_run build on, as the variable TILLO_T_JSONCPP (a target to
+# link): its own CMake package where there is one (Debian, vcpkg, MSYS2), else pkg-config, else a
+# plain search for the header and the library (set JSONCPP_ROOT on Windows if needed).
+# Included once, by the top folder, so that every folder below sees the variable and the targets.
+include_guard(GLOBAL)
+
+find_package(jsoncpp CONFIG QUIET)
+if(TARGET JsonCpp::JsonCpp)
+    set(TILLO_T_JSONCPP JsonCpp::JsonCpp)
+elseif(TARGET jsoncpp_lib)
+    set(TILLO_T_JSONCPP jsoncpp_lib)
+elseif(TARGET jsoncpp_static)
+    set(TILLO_T_JSONCPP jsoncpp_static)
+else()
+    find_package(PkgConfig QUIET)
+    if(PKG_CONFIG_FOUND)
+        pkg_check_modules(JSONCPP QUIET IMPORTED_TARGET jsoncpp)
+    endif()
+    if(TARGET PkgConfig::JSONCPP)
+        set(TILLO_T_JSONCPP PkgConfig::JSONCPP)
+    else()
+        find_path(JSONCPP_INCLUDE_DIR json/json.h PATH_SUFFIXES jsoncpp HINTS ${JSONCPP_ROOT}/include)
+        find_library(JSONCPP_LIBRARY NAMES jsoncpp jsoncpp_static HINTS ${JSONCPP_ROOT}/lib)
+        if(NOT JSONCPP_INCLUDE_DIR OR NOT JSONCPP_LIBRARY)
+            message(FATAL_ERROR "JsonCpp not found: install libjsoncpp-dev or set JSONCPP_ROOT")
+        endif()
+        add_library(tillo_t_jsoncpp INTERFACE)
+        target_include_directories(tillo_t_jsoncpp INTERFACE ${JSONCPP_INCLUDE_DIR})
+        target_link_libraries(tillo_t_jsoncpp INTERFACE ${JSONCPP_LIBRARY})
+        set(TILLO_T_JSONCPP tillo_t_jsoncpp)
+    endif()
+endif()
