@@ -86,7 +86,7 @@ TilloMainWindow::TilloMainWindow(QWidget* parent)
     connect(ui->twComplexTags, &QWidget::customContextMenuRequested, this,
             &TilloMainWindow::showComplexAttributesContextMenu);
 
-    startDriver();
+    loadDriverSettings();
     const char* driverVersion = libtillo_get_version_string();
     ui->lbDriverVersion->setText(
         tr("Драйвер:\n%1").arg(QString::fromUtf8(driverVersion ? driverVersion : "")));
@@ -107,8 +107,8 @@ TilloMainWindow::~TilloMainWindow() {
     } catch (const std::exception&) {
         // Nowhere left to show it; the saved settings stay as they were.
     }
-    libtillo_close(handle);
-    libtillo_destroy(&handle);
+    handle.run(libtillo_close);
+    // The handle itself is destroyed with the window's members.
 }
 
 void TilloMainWindow::showEvent(QShowEvent* event) {
@@ -322,4 +322,5 @@ void TilloMainWindow::on_pbtnSectionJSON_clicked() {
 }
 void TilloMainWindow::on_pbtnSectionLog_clicked() {
     showSection(15);
+    showRecordingState();
 }

@@ -9,12 +9,13 @@
 // reports), mainwindow_attributes.cpp (the fiscal attributes tables), mainwindow_queries.cpp,
 // mainwindow_registration.cpp (registration, FN operations and their reports),
 // mainwindow_printing.cpp (non-fiscal printing, line feed, cut), mainwindow_programming.cpp
-// (settings, clock, initialisation, resets), mainwindow_memory.cpp (user and picture memory) and
+// (settings, clock, initialisation, resets), mainwindow_memory.cpp (user and picture memory),
 // mainwindow_service.cpp (low-level command, JSON tasks, firmware, drawer, buzzer, driver log,
-// external devices).
+// external devices) and mainwindow_recording.cpp (the log section's scenario recording).
 #pragma once
 
 #include "documentrecords.h"
+#include "driverhandle.h"
 #include "tillo10/libtillo10.h"
 
 #include <QDateTime>
@@ -215,6 +216,10 @@ private slots:
     void on_pbtnBeep_clicked();
     void on_pbtnSound_clicked();
     void on_pbtnWriteLogMessage_clicked();
+
+    // Scenario recording of the log section (mainwindow_recording.cpp).
+    void on_cbRecordScenario_toggled(bool checked);
+    void on_pbtnSaveScenario_clicked();
     void on_pbtnExternalDevicePowerOn_clicked();
     void on_pbtnExternalDevicePowerOff_clicked();
     void on_pbtnExternalDeviceSendData_clicked();
@@ -234,7 +239,6 @@ private:
     void showSection(int index);
 
     // Driver handle (mainwindow_handle.cpp).
-    void startDriver();
     void loadDriverSettings();
     void saveDriverSettings();
     // Builds the driver error of the last failed call, as callMethod throws it.
@@ -302,6 +306,10 @@ private:
     // The computer's local date and time into both clock fields.
     void setDateTimeEditsFromHost();
 
+    // Scenario recording (mainwindow_recording.cpp): the call count, the save button, and the box
+    // unticked once the recording has stopped at its limit.
+    void showRecordingState();
+
     // Service (mainwindow_service.cpp).
     void loadCommandHistory();
     void saveCommandHistory();
@@ -315,7 +323,7 @@ private:
     Json::Value externalDeviceTask(const char* type) const;
 
     std::unique_ptr<Ui::TilloMainWindow> ui;
-    libtillo_handle handle = nullptr;
+    DriverHandle handle;
     // One-shot records of the next receipt or position; null when nothing is set. Declared in
     // this order so that they are deleted nomenclature first, receiptAgent last.
     std::unique_ptr<AgentInfo> receiptAgent;

@@ -156,15 +156,15 @@ void TilloMainWindow::setTagAttributes() {
         switch (type) {
         case BoolTag:
             if (auto* box = qobject_cast<QCheckBox*>(widget))
-                libtillo_set_param_bool(handle, number, box->isChecked());
+                handle.setParamBool(number, box->isChecked());
             break;
         case IntTag:
             if (auto* spin = qobject_cast<QSpinBox*>(widget))
-                libtillo_set_param_int(handle, number, spin->value());
+                handle.setParamInt(number, spin->value());
             break;
         case DoubleTag:
             if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget))
-                libtillo_set_param_double(handle, number, spin->value());
+                handle.setParamDouble(number, spin->value());
             break;
         case StringTag:
             if (auto* edit = qobject_cast<QLineEdit*>(widget))

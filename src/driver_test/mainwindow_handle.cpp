@@ -62,26 +62,20 @@ template <class Fill> QString readGrowingText(int initialSize, Fill fill, int* r
 
 } // namespace
 
-void TilloMainWindow::startDriver() {
-    libtillo_create(&handle);
-    loadDriverSettings();
-}
-
 void TilloMainWindow::loadDriverSettings() {
     if (const auto content = readDataFile(settingsFileName)) {
         const QString settings = QString::fromUtf8(*content);
         if (!settings.isEmpty())
-            libtillo_set_settings(handle, settings.toStdWString().c_str());
+            handle.setSettings(settings.toStdWString().c_str());
     }
-    libtillo_set_single_setting(handle, L"LibraryPath", applicationFolder().toStdWString().c_str());
-    libtillo_apply_single_settings(handle);
+    handle.setSingleSetting(L"LibraryPath", applicationFolder().toStdWString().c_str());
+    handle.applySingleSettings();
 }
 
 void TilloMainWindow::saveDriverSettings() {
     int reported = 0;
     const QString settings = readGrowingText(
-        256,
-        [this](wchar_t* buffer, int size) { return libtillo_get_settings(handle, buffer, size); },
+        256, [this](wchar_t* buffer, int size) { return handle.getSettings(buffer, size); },
         &reported);
     // A failed call or an empty text carries no settings: writing it would wipe the saved ones.
     if (reported <= 0 || settings.isEmpty())
@@ -91,7 +85,7 @@ void TilloMainWindow::saveDriverSettings() {
 
 void TilloMainWindow::callMethod(DriverMethod method) {
     try {
-        if (method(handle) >= 0)
+        if (handle.run(method) >= 0)
             return;
         throwDriverError();
     } catch (const DriverException&) {
@@ -104,10 +98,9 @@ void TilloMainWindow::callMethod(DriverMethod method) {
 }
 
 void TilloMainWindow::throwDriverError() {
-    const QString description = readGrowingText(128, [this](wchar_t* buffer, int size) {
-        return libtillo_error_description(handle, buffer, size);
-    });
-    throw DriverException(libtillo_error_code(handle), description);
+    const QString description = readGrowingText(
+        128, [this](wchar_t* buffer, int size) { return handle.errorDescription(buffer, size); });
+    throw DriverException(handle.errorCode(), description);
 }
 
 void TilloMainWindow::endReadingRecords(bool recordFailed) {
@@ -115,7 +108,7 @@ void TilloMainWindow::endReadingRecords(bool recordFailed) {
         try {
             throwDriverError();
         } catch (const DriverException&) {
-            libtillo_end_read_records(handle);
+            handle.run(libtillo_end_read_records);
             throw;
         }
     }
@@ -149,7 +142,7 @@ void TilloMainWindow::showError(const QString& message) {
 
 QString TilloMainWindow::getParamString(int id) {
     return readGrowingText(128, [this, id](wchar_t* buffer, int size) {
-        return libtillo_get_param_str(handle, id, buffer, size);
+        return handle.getParamStr(id, buffer, size);
     });
 }
 
@@ -158,7 +151,7 @@ QByteArray TilloMainWindow::getParamByteArray(int id) {
     const std::vector<unsigned char> buffer = readGrowing<unsigned char>(
         256,
         [this, id](unsigned char* bytes, int size) {
-            return libtillo_get_param_bytearray(handle, id, bytes, size);
+            return handle.getParamByteArray(id, bytes, size);
         },
         length);
     // The first `length` bytes, never more than the buffer holds.
@@ -172,7 +165,7 @@ QByteArray TilloMainWindow::formCompoundAttribute(DriverMethod form) {
 }
 
 void TilloMainWindow::setParamString(int id, const QString& text) {
-    libtillo_set_param_str(handle, id, text.toStdWString().c_str());
+    handle.setParamStr(id, text.toStdWString().c_str());
 }
 
 void TilloMainWindow::setParamStringIfNotEmpty(int id, const QString& text) {
@@ -186,13 +179,13 @@ void TilloMainWindow::setParamStringList(int id, const QStringList& entries) {
 }
 
 void TilloMainWindow::setParamByteArray(int id, const QByteArray& bytes) {
-    libtillo_set_param_bytearray(
-        handle, id, reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    handle.setParamByteArray(id, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                             bytes.size());
 }
 
 QDateTime TilloMainWindow::getParamDateTime(int id) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    libtillo_get_param_datetime(handle, id, &year, &month, &day, &hour, &minute, &second);
+    handle.getParamDateTime(id, &year, &month, &day, &hour, &minute, &second);
     // Checked apart: QDateTime would quietly turn a valid date with an invalid time into midnight.
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, 0);
@@ -204,23 +197,22 @@ QDateTime TilloMainWindow::getParamDateTime(int id) {
 void TilloMainWindow::setParamDateTime(int id, const QDateTime& dateTime) {
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
-    libtillo_set_param_datetime(handle, id, date.year(), date.month(), date.day(), time.hour(),
-                                time.minute(), time.second());
+    handle.setParamDateTime(id, date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                            time.second());
 }
 
 void TilloMainWindow::refreshStatusLabels() {
-    libtillo_set_param_int(handle, QueryType, 0);
+    handle.setParamInt(QueryType, 0);
     callMethod(libtillo_query_data);
 
     ui->lbShiftState->setText(
-        tr("Смена %1")
-            .arg(labelForValue(shiftStateLabels, libtillo_get_param_int(handle, ShiftState))));
+        tr("Смена %1").arg(labelForValue(shiftStateLabels, handle.getParamInt(ShiftState))));
     ui->lbReceiptLineLength->setText(
         tr("Ширина ленты:\n%1 (%2)")
-            .arg(QString::number(libtillo_get_param_int(handle, LineLength)),
-                 QString::number(libtillo_get_param_int(handle, LineLengthPixels))));
+            .arg(QString::number(handle.getParamInt(LineLength)),
+                 QString::number(handle.getParamInt(LineLengthPixels))));
     ui->lbReceiptState->setText(
-        labelForValue(receiptStateLabels, libtillo_get_param_int(handle, ReceiptState)));
+        labelForValue(receiptStateLabels, handle.getParamInt(ReceiptState)));
     ui->lbDeviceName->setText(getParamString(DeviceName));
 }
 
@@ -246,7 +238,7 @@ void TilloMainWindow::on_cbEnable_toggled(bool checked) {
 
 void TilloMainWindow::on_pbtnShowSettings_clicked() {
     try {
-        if (libtillo_show_properties(handle, LIBTILLO_PARENT_QWIDGET, this) < 0)
+        if (handle.showProperties(LIBTILLO_PARENT_QWIDGET, this) < 0)
             throwDriverError();
     } catch (const std::exception& error) {
         showError(error.what());
@@ -258,7 +250,7 @@ void TilloMainWindow::on_pbtnShowSettings_clicked() {
     } catch (const std::exception& error) {
         saveError = error.what();
     }
-    if (libtillo_is_opened(handle) == 0)
+    if (handle.isOpened() == 0)
         ui->cbEnable->setChecked(false); // clears the status label
     if (!saveError.isEmpty())
         showError(saveError.constData());

@@ -12,9 +12,9 @@ using namespace ServiceParam;
 
 void TilloMainWindow::on_pbtnUserMemoryGetSize_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, UserMemoryOperation, QueryUserMemorySize);
+        handle.setParamInt(UserMemoryOperation, QueryUserMemorySize);
         callMethod(libtillo_user_memory_operation);
-        ui->spinUserAddress->setValue(libtillo_get_param_int(handle, UserMemorySize));
+        ui->spinUserAddress->setValue(handle.getParamInt(UserMemorySize));
     });
 }
 
@@ -22,9 +22,9 @@ void TilloMainWindow::on_pbtnUserMemoryGetSize_clicked() {
 // shown whole, so that writing them back writes the same bytes.
 void TilloMainWindow::on_pbtnUserMemoryReadData_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, UserMemoryOperation, ReadUserMemoryBytes);
-        libtillo_set_param_int(handle, UserMemoryAddress, ui->spinUserDataAddress->value());
-        libtillo_set_param_int(handle, UserMemorySize, ui->spinUserDataSize->value());
+        handle.setParamInt(UserMemoryOperation, ReadUserMemoryBytes);
+        handle.setParamInt(UserMemoryAddress, ui->spinUserDataAddress->value());
+        handle.setParamInt(UserMemorySize, ui->spinUserDataSize->value());
         callMethod(libtillo_user_memory_operation);
         ui->leUserData->setText(bytesToHexText(getParamByteArray(UserMemoryBytes)));
     });
@@ -34,8 +34,8 @@ void TilloMainWindow::on_pbtnUserMemoryReadData_clicked() {
 // bytes goes as no bytes, and the register answers for it.
 void TilloMainWindow::on_pbtnUserMemoryWriteData_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, UserMemoryOperation, WriteUserMemoryBytes);
-        libtillo_set_param_int(handle, UserMemoryAddress, ui->spinUserDataAddress->value());
+        handle.setParamInt(UserMemoryOperation, WriteUserMemoryBytes);
+        handle.setParamInt(UserMemoryAddress, ui->spinUserDataAddress->value());
         setParamByteArray(UserMemoryBytes, parseHexBytes(ui->leUserData->text()));
         callMethod(libtillo_user_memory_operation);
     });
@@ -43,8 +43,8 @@ void TilloMainWindow::on_pbtnUserMemoryWriteData_clicked() {
 
 void TilloMainWindow::on_pbtnUserMemoryReadString_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, UserMemoryOperation, ReadUserMemoryString);
-        libtillo_set_param_int(handle, UserMemoryAddress, ui->spinUserStringAddress->value());
+        handle.setParamInt(UserMemoryOperation, ReadUserMemoryString);
+        handle.setParamInt(UserMemoryAddress, ui->spinUserStringAddress->value());
         callMethod(libtillo_user_memory_operation);
         ui->leUserString->setText(getParamString(UserMemoryString));
     });
@@ -52,8 +52,8 @@ void TilloMainWindow::on_pbtnUserMemoryReadString_clicked() {
 
 void TilloMainWindow::on_pbtnUserMemoryWriteString_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, UserMemoryOperation, WriteUserMemoryString);
-        libtillo_set_param_int(handle, UserMemoryAddress, ui->spinUserStringAddress->value());
+        handle.setParamInt(UserMemoryOperation, WriteUserMemoryString);
+        handle.setParamInt(UserMemoryAddress, ui->spinUserStringAddress->value());
         setParamString(UserMemoryString, ui->leUserString->text());
         callMethod(libtillo_user_memory_operation);
     });
@@ -61,7 +61,7 @@ void TilloMainWindow::on_pbtnUserMemoryWriteString_clicked() {
 
 void TilloMainWindow::on_pbtnUserMemoryCommit_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, UserMemoryOperation, CommitUserMemory);
+        handle.setParamInt(UserMemoryOperation, CommitUserMemory);
         callMethod(libtillo_user_memory_operation);
     });
 }
@@ -73,9 +73,9 @@ void TilloMainWindow::on_pbtnProgrammingOpenFile_clicked() {
 void TilloMainWindow::on_pbtnLoadPicture_clicked() {
     runOperation([this] {
         setParamString(FilePath, ui->leProgrammingFileName->text());
-        libtillo_set_param_int(handle, PictureScale, ui->spinProgrammingPictureScale->value());
+        handle.setParamInt(PictureScale, ui->spinProgrammingPictureScale->value());
         callMethod(libtillo_upload_picture_from_file);
-        ui->spinProgrammingPictureNumber->setValue(libtillo_get_param_int(handle, PictureNumber));
+        ui->spinProgrammingPictureNumber->setValue(handle.getParamInt(PictureNumber));
     });
 }
 

@@ -35,7 +35,7 @@ QByteArray TilloMainWindow::formMarkingCode(const NomenclatureInfo& marking) {
     case NomenclatureInfo::Furs:
     case NomenclatureInfo::Medicines:
     case NomenclatureInfo::Tobacco:
-        libtillo_set_param_int(handle, MarkingProductType, marking.type);
+        handle.setParamInt(MarkingProductType, marking.type);
         setParamString(MarkingGtin, marking.codeParts.value(0));
         setParamString(MarkingSerial, marking.codeParts.value(1));
         return formCompoundAttribute(libtillo_util_form_nomenclature);
@@ -65,28 +65,27 @@ void TilloMainWindow::on_pbtnRegistration_clicked() {
             supplierData = formCompoundAttribute(libtillo_util_form_tlv);
         }
 
-        libtillo_set_param_int(handle, Department, ui->spinDepartment->value());
-        libtillo_set_param_bool(handle, CheckSum, ui->cbCheckSum->isChecked());
+        handle.setParamInt(Department, ui->spinDepartment->value());
+        handle.setParamBool(CheckSum, ui->cbCheckSum->isChecked());
         setParamString(CommodityName, ui->leCommodityName->text());
-        libtillo_set_param_double(handle, Price, ui->spinPrice->value());
-        libtillo_set_param_double(handle, Quantity, ui->spinQuantity->value());
-        libtillo_set_param_double(handle, PositionSum, ui->spinPositionSum->value());
-        libtillo_set_param_int(handle, TaxType, comboValue(ui->cmbTaxType));
-        libtillo_set_param_bool(handle, CommodityPiece, ui->cbCommodityPiece->isChecked());
-        libtillo_set_param_double(handle, TaxSum, ui->spinTaxSum->value());
-        libtillo_set_param_bool(handle, WithoutTaxSum, ui->cbWithOutTaxSum->isChecked());
-        libtillo_set_param_double(handle, InfoDiscountSum, ui->spinInfoDiscountSum->value());
-        libtillo_set_param_int(handle, TaxMode, comboValue(ui->cmbTaxMode));
+        handle.setParamDouble(Price, ui->spinPrice->value());
+        handle.setParamDouble(Quantity, ui->spinQuantity->value());
+        handle.setParamDouble(PositionSum, ui->spinPositionSum->value());
+        handle.setParamInt(TaxType, comboValue(ui->cmbTaxType));
+        handle.setParamBool(CommodityPiece, ui->cbCommodityPiece->isChecked());
+        handle.setParamDouble(TaxSum, ui->spinTaxSum->value());
+        handle.setParamBool(WithoutTaxSum, ui->cbWithOutTaxSum->isChecked());
+        handle.setParamDouble(InfoDiscountSum, ui->spinInfoDiscountSum->value());
+        handle.setParamInt(TaxMode, comboValue(ui->cmbTaxMode));
         setParamStringIfNotEmpty(UnitName, ui->leUnitName->text());
-        libtillo_set_param_int(handle, CommodityType, comboValue(ui->cmbCommodityType));
-        libtillo_set_param_int(handle, CommodityPaymentMethod,
-                               comboValue(ui->cmbCommodityPaymentMethod));
+        handle.setParamInt(CommodityType, comboValue(ui->cmbCommodityType));
+        handle.setParamInt(CommodityPaymentMethod, comboValue(ui->cmbCommodityPaymentMethod));
         setParamStringIfNotEmpty(CountryCode, ui->leCountryCode->text());
         setParamStringIfNotEmpty(CustomsDeclaration, ui->leCustomsDeclaration->text());
         if (ui->spinExcise->value() != 0)
-            libtillo_set_param_double(handle, Excise, ui->spinExcise->value());
+            handle.setParamDouble(Excise, ui->spinExcise->value());
         if (agentType != 0)
-            libtillo_set_param_int(handle, AgentType, agentType);
+            handle.setParamInt(AgentType, agentType);
         if (!agentData.isEmpty())
             setParamByteArray(AgentData, agentData);
         if (!supplierData.isEmpty())
@@ -105,8 +104,8 @@ void TilloMainWindow::on_pbtnRegistration_clicked() {
 
 void TilloMainWindow::on_pbtnPayment_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, PaymentType, comboValue(ui->cmbPaymentType));
-        libtillo_set_param_double(handle, PaymentSum, ui->spinPaymentSum->value());
+        handle.setParamInt(PaymentType, comboValue(ui->cmbPaymentType));
+        handle.setParamDouble(PaymentSum, ui->spinPaymentSum->value());
         callMethod(libtillo_payment);
         ui->leRemainder->setText(getParamString(Remainder));
         ui->leChange->setText(getParamString(Change));

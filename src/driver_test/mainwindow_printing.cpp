@@ -36,8 +36,7 @@ void TilloMainWindow::on_pbtnBeginNonFiscalDocument_clicked() {
 
 void TilloMainWindow::on_pbtnEndNonFiscalDocument_clicked() {
     runOperation([this] {
-        libtillo_set_param_bool(handle, PrintFooter,
-                                ui->cbPrintNonFiscalDocumentFooter->isChecked());
+        handle.setParamBool(PrintFooter, ui->cbPrintNonFiscalDocumentFooter->isChecked());
         callMethod(libtillo_end_nonfiscal_document);
     });
 }
@@ -45,14 +44,14 @@ void TilloMainWindow::on_pbtnEndNonFiscalDocument_clicked() {
 void TilloMainWindow::on_pbtnPrintText_clicked() {
     runOperation([this] {
         setParamString(Text, ui->leText->text());
-        libtillo_set_param_int(handle, Alignment, comboValue(ui->cmbTextAlignment));
-        libtillo_set_param_int(handle, TextWrap, comboValue(ui->cmbTextWrap));
-        libtillo_set_param_int(handle, Font, ui->spinTextFont->value());
-        libtillo_set_param_bool(handle, DoubleHeight, ui->cbFontDoubleHeight->isChecked());
-        libtillo_set_param_bool(handle, DoubleWidth, ui->cbFontDoubleWidth->isChecked());
-        libtillo_set_param_int(handle, LineSpacing, ui->spinTextLinespacing->value());
-        libtillo_set_param_int(handle, Brightness, ui->spinTextBrightness->value());
-        libtillo_set_param_bool(handle, StoreInJournal, ui->cbStoreInJournal->isChecked());
+        handle.setParamInt(Alignment, comboValue(ui->cmbTextAlignment));
+        handle.setParamInt(TextWrap, comboValue(ui->cmbTextWrap));
+        handle.setParamInt(Font, ui->spinTextFont->value());
+        handle.setParamBool(DoubleHeight, ui->cbFontDoubleHeight->isChecked());
+        handle.setParamBool(DoubleWidth, ui->cbFontDoubleWidth->isChecked());
+        handle.setParamInt(LineSpacing, ui->spinTextLinespacing->value());
+        handle.setParamInt(Brightness, ui->spinTextBrightness->value());
+        handle.setParamBool(StoreInJournal, ui->cbStoreInJournal->isChecked());
         callMethod(libtillo_print_text);
     });
 }
@@ -71,30 +70,29 @@ void TilloMainWindow::on_cmbBarcodeType_currentIndexChanged(int index) {
 void TilloMainWindow::on_pbtnPrintBarcode_clicked() {
     runOperation([this] {
         const int type = comboValue(ui->cmbBarcodeType);
-        libtillo_set_param_int(handle, BarcodeType, type);
+        handle.setParamInt(BarcodeType, type);
         setParamString(BarcodeData, ui->leBarcode->text());
-        libtillo_set_param_int(handle, Alignment, comboValue(ui->cmbBarcodeAlignment));
-        libtillo_set_param_int(handle, Scale, ui->spinBarcodeScale->value());
-        libtillo_set_param_int(handle, LeftMargin, ui->spinBarcodeLeftMargin->value());
+        handle.setParamInt(Alignment, comboValue(ui->cmbBarcodeAlignment));
+        handle.setParamInt(Scale, ui->spinBarcodeScale->value());
+        handle.setParamInt(LeftMargin, ui->spinBarcodeLeftMargin->value());
         // These two flags are numbers to the driver, not booleans.
-        libtillo_set_param_int(handle, BarcodePrintData,
-                               ui->cbBarcodePrintData->isChecked() ? 1 : 0);
-        libtillo_set_param_int(handle, BarcodeInvert, ui->cbBarcodeInvert->isChecked() ? 1 : 0);
+        handle.setParamInt(BarcodePrintData, ui->cbBarcodePrintData->isChecked() ? 1 : 0);
+        handle.setParamInt(BarcodeInvert, ui->cbBarcodeInvert->isChecked() ? 1 : 0);
         switch (type) {
         case QrCode:
-            libtillo_set_param_int(handle, BarcodeCorrection, comboValue(ui->cmbQRCorrection));
-            libtillo_set_param_int(handle, BarcodeVersion, ui->spinQRVersion->value());
+            handle.setParamInt(BarcodeCorrection, comboValue(ui->cmbQRCorrection));
+            handle.setParamInt(BarcodeVersion, ui->spinQRVersion->value());
             break;
         case Pdf417:
-            libtillo_set_param_int(handle, BarcodeCorrection, comboValue(ui->cmbPDF417Correction));
-            libtillo_set_param_int(handle, BarcodeColumns, ui->spinPDF417Columns->value());
+            handle.setParamInt(BarcodeCorrection, comboValue(ui->cmbPDF417Correction));
+            handle.setParamInt(BarcodeColumns, ui->spinPDF417Columns->value());
             break;
         case Aztec:
-            libtillo_set_param_int(handle, BarcodeCorrection, comboValue(ui->cmbAztecCorrection));
-            libtillo_set_param_int(handle, BarcodeVersion, ui->spinAztecVersion->value());
+            handle.setParamInt(BarcodeCorrection, comboValue(ui->cmbAztecCorrection));
+            handle.setParamInt(BarcodeVersion, ui->spinAztecVersion->value());
             break;
         default:
-            libtillo_set_param_int(handle, BarcodeHeight, ui->spinBarcodeHeight->value());
+            handle.setParamInt(BarcodeHeight, ui->spinBarcodeHeight->value());
             break;
         }
         callMethod(libtillo_print_barcode);
@@ -114,9 +112,9 @@ void TilloMainWindow::on_pbtnOpenPictureFile_clicked() {
 void TilloMainWindow::on_pbtnPrintPicureFromFile_clicked() {
     runOperation([this] {
         setParamString(PictureFileName, ui->lePictureFileName->text());
-        libtillo_set_param_int(handle, Alignment, comboValue(ui->cmbPictureAlignment));
-        libtillo_set_param_int(handle, Scale, ui->spinPictureScale->value());
-        libtillo_set_param_int(handle, LeftMargin, ui->spinPictureLeftMargin->value());
+        handle.setParamInt(Alignment, comboValue(ui->cmbPictureAlignment));
+        handle.setParamInt(Scale, ui->spinPictureScale->value());
+        handle.setParamInt(LeftMargin, ui->spinPictureLeftMargin->value());
         callMethod(libtillo_print_picture);
     });
 }
@@ -124,9 +122,9 @@ void TilloMainWindow::on_pbtnPrintPicureFromFile_clicked() {
 // A picture in the register's memory is printed at its stored size: no scale.
 void TilloMainWindow::on_pbtnPrintPictureFromMemory_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, PictureNumber, ui->spinPictureNumber->value());
-        libtillo_set_param_int(handle, Alignment, comboValue(ui->cmbPictureAlignment));
-        libtillo_set_param_int(handle, LeftMargin, ui->spinPictureLeftMargin->value());
+        handle.setParamInt(PictureNumber, ui->spinPictureNumber->value());
+        handle.setParamInt(Alignment, comboValue(ui->cmbPictureAlignment));
+        handle.setParamInt(LeftMargin, ui->spinPictureLeftMargin->value());
         callMethod(libtillo_print_picture_by_number);
     });
 }
@@ -137,7 +135,7 @@ void TilloMainWindow::on_pbtnLineFeed_clicked() {
 
 void TilloMainWindow::on_pbtnCut_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, CutType, comboValue(ui->cmbCutType));
+        handle.setParamInt(CutType, comboValue(ui->cmbCutType));
         callMethod(libtillo_cut);
     });
 }

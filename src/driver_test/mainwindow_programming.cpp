@@ -10,7 +10,7 @@ using namespace DeviceParam;
 
 void TilloMainWindow::on_pbtnReadParameter_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, SettingNumber, ui->spinParamNumber->value());
+        handle.setParamInt(SettingNumber, ui->spinParamNumber->value());
         callMethod(libtillo_read_device_setting);
         ui->leParamValue->setText(getParamString(SettingValue));
     });
@@ -18,16 +18,16 @@ void TilloMainWindow::on_pbtnReadParameter_clicked() {
 
 void TilloMainWindow::on_pbtnWriteParameter_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, SettingNumber, ui->spinParamNumber->value());
+        handle.setParamInt(SettingNumber, ui->spinParamNumber->value());
         setParamString(SettingValue, ui->leParamValue->text());
         callMethod(libtillo_write_device_setting);
     });
 }
 
 void TilloMainWindow::setSettingFieldAddress() {
-    libtillo_set_param_int(handle, TableNumber, ui->spinTableNumber->value());
-    libtillo_set_param_int(handle, RowNumber, ui->spinRowNumber->value());
-    libtillo_set_param_int(handle, FieldNumber, ui->spinFieldNumber->value());
+    handle.setParamInt(TableNumber, ui->spinTableNumber->value());
+    handle.setParamInt(RowNumber, ui->spinRowNumber->value());
+    handle.setParamInt(FieldNumber, ui->spinFieldNumber->value());
 }
 
 void TilloMainWindow::on_pbtnReadField_clicked() {
@@ -91,7 +91,7 @@ void TilloMainWindow::on_pbtnSetSerialNumber_clicked() {
         if (!QString(macAddress).remove(QLatin1Char(':')).isEmpty())
             setParamString(MacAddress, macAddress);
         setParamDateTime(DateTime, ui->dateTimeEditInit->dateTime());
-        libtillo_set_param_bool(handle, FullReset, ui->cbFullReset->isChecked());
+        handle.setParamBool(FullReset, ui->cbFullReset->isChecked());
         callMethod(libtillo_init_device);
     });
 }

@@ -38,19 +38,19 @@ enum LineColumn {
 // Reads the last method's results from the driver handle.
 class DriverResultReader : public ResultReader {
 public:
-    DriverResultReader(TilloMainWindow& window, libtillo_handle handle)
+    DriverResultReader(TilloMainWindow& window, DriverHandle& handle)
         : window(window), handle(handle) {}
 
-    int intResult(int id) override { return libtillo_get_param_int(handle, id); }
-    double doubleResult(int id) override { return libtillo_get_param_double(handle, id); }
-    bool boolResult(int id) override { return libtillo_get_param_bool(handle, id) != 0; }
+    int intResult(int id) override { return handle.getParamInt(id); }
+    double doubleResult(int id) override { return handle.getParamDouble(id); }
+    bool boolResult(int id) override { return handle.getParamBool(id) != 0; }
     QString stringResult(int id) override { return window.getParamString(id); }
     QDateTime dateTimeResult(int id) override { return window.getParamDateTime(id); }
     QByteArray byteArrayResult(int id) override { return window.getParamByteArray(id); }
 
 private:
     TilloMainWindow& window;
-    libtillo_handle handle;
+    DriverHandle& handle;
 };
 
 int argumentValue(const Ui::TilloMainWindow& ui, ArgumentSource source) {
@@ -82,13 +82,13 @@ int argumentValue(const Ui::TilloMainWindow& ui, ArgumentSource source) {
 }
 
 // Sets the query type and then its arguments, in their order.
-void setQueryParameters(libtillo_handle handle, const Ui::TilloMainWindow& ui, int typeId, int type,
+void setQueryParameters(DriverHandle& handle, const Ui::TilloMainWindow& ui, int typeId, int type,
                         const QueryDefinition* query) {
-    libtillo_set_param_int(handle, typeId, type);
+    handle.setParamInt(typeId, type);
     if (!query)
         return;
     for (const QueryArgument& argument : query->arguments)
-        libtillo_set_param_int(handle, argument.id, argumentValue(ui, argument.source));
+        handle.setParamInt(argument.id, argumentValue(ui, argument.source));
 }
 
 QString answerText(const QueryDefinition* query, ResultReader& reader, int ffdVersion = 0) {
@@ -179,7 +179,7 @@ void TilloMainWindow::on_pbtnQueryFNDataType_clicked() {
         ui->teFNDataInfo->clear();
         // Two answers are laid out by the register's FFD version: ask for it first.
         queryFn(FfdVersionsFnQuery);
-        const int ffdVersion = libtillo_get_param_int(handle, QueryParam::FfdVersion);
+        const int ffdVersion = handle.getParamInt(QueryParam::FfdVersion);
 
         const int type = comboValue(ui->cmbFNDataType);
         const QueryDefinition* query = fnQuery(type);
@@ -198,13 +198,12 @@ void TilloMainWindow::on_cmbRecordsType_currentIndexChanged(int index) {
 void TilloMainWindow::on_pbtnReadData_clicked() {
     runOperation([this] {
         const int kind = comboValue(ui->cmbRecordsType);
-        libtillo_set_param_int(handle, RecordsKind, kind);
+        handle.setParamInt(RecordsKind, kind);
         QTableWidget* table = recordsTable(*ui, kind);
         if (table)
             table->setRowCount(0);
         if (kind == DocumentTags) {
-            libtillo_set_param_int(handle, QueryParam::DocumentNumber,
-                                   ui->spinRecordsDocumentNumber->value());
+            handle.setParamInt(QueryParam::DocumentNumber, ui->spinRecordsDocumentNumber->value());
         } else if (kind == UserScript) {
             setParamString(ScriptId, ui->leUserScriptID->text());
             setParamByteArray(ScriptData, parseHexBytes(ui->leUserScriptParameter->text()));
@@ -213,16 +212,16 @@ void TilloMainWindow::on_pbtnReadData_clicked() {
 
         if (kind == DocumentTags) {
             ui->lbFNDocumentType->setText(
-                labelForValue(fnDocumentTypeLabels, libtillo_get_param_int(handle, DocumentType)));
+                labelForValue(fnDocumentTypeLabels, handle.getParamInt(DocumentType)));
             ui->lbFNDocumentSize->setText(
-                tr("Размер - %1 б.").arg(libtillo_get_param_int(handle, DocumentSize)));
+                tr("Размер - %1 б.").arg(handle.getParamInt(DocumentSize)));
         }
 
         // Only the driver's "no more records" ends the table quietly: a record that could not be
         // read is shown as an error, so that a part of the records never passes for all of them.
         DriverResultReader reader(*this, handle);
         int result = 0;
-        while ((result = libtillo_read_next_record(handle)) == 0) {
+        while ((result = handle.run(libtillo_read_next_record)) == 0) {
             if (table)
                 appendRow(table, recordCells(kind, reader));
         }
@@ -239,13 +238,11 @@ void TilloMainWindow::on_pbtnPrintLastDocumentLines_clicked() {
     try {
         for (int row = 0; row < table->rowCount(); ++row) {
             setParamString(LineText, cellText(table, row, TextColumn));
-            libtillo_set_param_int(handle, LineFont, cellNumber(table, row, FontColumn));
-            libtillo_set_param_bool(handle, LineDoubleWidth, cellChecked(table, row, WidthColumn));
-            libtillo_set_param_bool(handle, LineDoubleHeight,
-                                    cellChecked(table, row, HeightColumn));
-            libtillo_set_param_int(handle, LineBrightness,
-                                   cellNumber(table, row, BrightnessColumn));
-            libtillo_set_param_int(handle, LineSpacing, cellNumber(table, row, SpacingColumn));
+            handle.setParamInt(LineFont, cellNumber(table, row, FontColumn));
+            handle.setParamBool(LineDoubleWidth, cellChecked(table, row, WidthColumn));
+            handle.setParamBool(LineDoubleHeight, cellChecked(table, row, HeightColumn));
+            handle.setParamInt(LineBrightness, cellNumber(table, row, BrightnessColumn));
+            handle.setParamInt(LineSpacing, cellNumber(table, row, SpacingColumn));
             callMethod(libtillo_print_text);
         }
     } catch (const std::exception& error) {

@@ -57,7 +57,7 @@ void TilloMainWindow::setCorrectionBasis(const CorrectionInfo& correction) {
     setParamDateTime(CorrectionBaseDate, QDateTime(correction.baseDate, QTime(0, 0)));
     setParamString(CorrectionBaseNumber, correction.baseNumber);
     setParamByteArray(CorrectionBasis, formCompoundAttribute(libtillo_util_form_tlv));
-    libtillo_set_param_int(handle, CorrectionType, correction.type);
+    handle.setParamInt(CorrectionType, correction.type);
 }
 
 void TilloMainWindow::setAgentAttributes(const AgentInfo& agent) {
@@ -74,16 +74,16 @@ void TilloMainWindow::on_pbtnOpenReceipt_clicked() {
     runOperation([this] {
         if (correctionInfo)
             setCorrectionBasis(*correctionInfo);
-        libtillo_set_param_bool(handle, ElectronicReceipt, ui->cbElectronicalReceipt->isChecked());
-        libtillo_set_param_int(handle, ReceiptType, comboValue(ui->cmbReceiptType));
-        libtillo_set_param_bool(handle, UseVat18, ui->cbUseVAT18->isChecked());
-        libtillo_set_param_int(handle, TaxationType, comboValue(ui->cmbTaxationType));
+        handle.setParamBool(ElectronicReceipt, ui->cbElectronicalReceipt->isChecked());
+        handle.setParamInt(ReceiptType, comboValue(ui->cmbReceiptType));
+        handle.setParamBool(UseVat18, ui->cbUseVAT18->isChecked());
+        handle.setParamInt(TaxationType, comboValue(ui->cmbTaxationType));
         setParamStringIfNotEmpty(ReceiverAddress, ui->leReceiverEmail->text());
         setParamStringIfNotEmpty(ReceiverName, ui->leReceiverName->text());
         setParamStringIfNotEmpty(ReceiverVatin, ui->leReceiverVATIN->text());
         if (receiptAgent) {
             setAgentAttributes(*receiptAgent);
-            libtillo_set_param_int(handle, ReceiptAgentType, receiptAgent->typeFlags());
+            handle.setParamInt(ReceiptAgentType, receiptAgent->typeFlags());
         }
         if (receiptSupplier) // a receipt takes the supplier's phones only
             setParamStringList(SupplierPhone, receiptSupplier->phones);
@@ -100,22 +100,22 @@ void TilloMainWindow::on_pbtnOpenReceipt_clicked() {
 
 void TilloMainWindow::on_pbtnReceiptTotal_clicked() {
     runOperation([this] {
-        libtillo_set_param_double(handle, Sum, ui->spinReceiptTotal->value());
+        handle.setParamDouble(Sum, ui->spinReceiptTotal->value());
         callMethod(libtillo_receipt_total);
     });
 }
 
 void TilloMainWindow::on_pbtnTax_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, TaxType, comboValue(ui->cmbReceiptTaxType));
-        libtillo_set_param_double(handle, TaxSum, ui->spinReceiptTaxSum->value());
+        handle.setParamInt(TaxType, comboValue(ui->cmbReceiptTaxType));
+        handle.setParamDouble(TaxSum, ui->spinReceiptTaxSum->value());
         callMethod(libtillo_receipt_tax);
     });
 }
 
 void TilloMainWindow::on_pbtnCloseReceipt_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, PaymentType, comboValue(ui->cmbPaymentType));
+        handle.setParamInt(PaymentType, comboValue(ui->cmbPaymentType));
         callMethod(libtillo_close_receipt);
         refreshStatusLabels();
     });
@@ -149,11 +149,11 @@ void TilloMainWindow::on_pbtnCheckReceiptClosed_clicked() {
     runOperation([this] {
         callMethod(libtillo_check_document_closed);
         const QString title = tr("Состояние документа");
-        if (!libtillo_get_param_bool(handle, DocumentClosed)) {
+        if (!handle.getParamBool(DocumentClosed)) {
             MessageDialog::critical(this, title, tr("Документ не закрылся!"));
             return;
         }
-        if (libtillo_get_param_bool(handle, DocumentPrinted))
+        if (handle.getParamBool(DocumentPrinted))
             MessageDialog::information(this, title,
                                        tr("Документ закрылся!") + tr("\nДокумент допечатался!"));
         else

@@ -148,12 +148,12 @@ void TilloMainWindow::sendJsonTask(const std::string& task) {
 }
 
 void TilloMainWindow::queryDevice(int type) {
-    libtillo_set_param_int(handle, QueryParam::DeviceQueryType, type);
+    handle.setParamInt(QueryParam::DeviceQueryType, type);
     callMethod(libtillo_query_data);
 }
 
 void TilloMainWindow::queryFn(int type) {
-    libtillo_set_param_int(handle, QueryParam::FnQueryType, type);
+    handle.setParamInt(QueryParam::FnQueryType, type);
     callMethod(libtillo_fn_query_data);
 }
 
@@ -164,16 +164,16 @@ void TilloMainWindow::runFnOperation(const QString& operation) {
 }
 
 DocumentTagMap TilloMainWindow::readDocumentTags(int number, const QSet<int>& textTags) {
-    libtillo_set_param_int(handle, RecordsKind, DocumentTagRecords);
-    libtillo_set_param_int(handle, QueryParam::DocumentNumber, number);
+    handle.setParamInt(RecordsKind, DocumentTagRecords);
+    handle.setParamInt(QueryParam::DocumentNumber, number);
     callMethod(libtillo_begin_read_records);
 
     DocumentTagMap tags;
     // Only the driver's "no more records" (a result above 0) ends the document: a record that
     // could not be read fails the reading, so that no report is made of a part of the document.
     int result = 0;
-    while ((result = libtillo_read_next_record(handle)) == 0) {
-        const int tag = libtillo_get_param_int(handle, TagNumber);
+    while ((result = handle.run(libtillo_read_next_record)) == 0) {
+        const int tag = handle.getParamInt(TagNumber);
         switch (documentTagKind(tag, textTags)) {
         case TagKind::Text:
             tags.insert(tag, getParamString(TagValue));
@@ -185,7 +185,7 @@ DocumentTagMap TilloMainWindow::readDocumentTags(int number, const QSet<int>& te
             tags.insert(tag, getParamByteArray(TagValue));
             break;
         case TagKind::Integer:
-            tags.insert(tag, libtillo_get_param_int(handle, TagValue));
+            tags.insert(tag, handle.getParamInt(TagValue));
             break;
         }
     }
@@ -195,9 +195,9 @@ DocumentTagMap TilloMainWindow::readDocumentTags(int number, const QSet<int>& te
 
 void TilloMainWindow::showOperationReport(const QString& operation, const QString& reason) {
     queryDevice(ModelQuery);
-    const int model = libtillo_get_param_int(handle, ModelCode);
+    const int model = handle.getParamInt(ModelCode);
     queryFn(LastDocumentFnQuery);
-    const int number = libtillo_get_param_int(handle, QueryParam::DocumentNumber);
+    const int number = handle.getParamInt(QueryParam::DocumentNumber);
     const DocumentTagMap tags = readDocumentTags(number, registrationReportTextTags());
 
     const RegistrationReportInput input{operation, reason,
@@ -228,13 +228,13 @@ void TilloMainWindow::on_pbtnFNCloseArchive_clicked() {
     runOperation([this] {
         sendJsonTask(typeOnlyTask("closeArchive"));
         queryDevice(ModelQuery);
-        const int model = libtillo_get_param_int(handle, ModelCode);
+        const int model = handle.getParamInt(ModelCode);
         queryDevice(SerialNumberQuery);
         const QString serialNumber = getParamString(SerialNumber);
         queryFn(ShiftFnQuery);
-        const int shift = libtillo_get_param_int(handle, ShiftNumber);
+        const int shift = handle.getParamInt(ShiftNumber);
         queryFn(LastDocumentFnQuery);
-        const int number = libtillo_get_param_int(handle, QueryParam::DocumentNumber);
+        const int number = handle.getParamInt(QueryParam::DocumentNumber);
         const DocumentTagMap tags = readDocumentTags(number, archiveClosingReportTextTags());
 
         showReport(archiveClosingReport(model, serialNumber, shift, tags));

@@ -83,9 +83,9 @@ void TilloMainWindow::on_pbtnRunCommand_clicked() {
         setParamString(CommandText, ui->cbRunCommandTextMode->isChecked()
                                         ? QLatin1Char('#') + command
                                         : command);
-        libtillo_set_param_int(handle, CommandTimeout, ui->spinCommandTimeout->value());
-        libtillo_set_param_bool(handle, CommandNoAnswer, ui->cbNoNeedAnswer->isChecked());
-        libtillo_set_param_int(handle, CommandSubsystem, commandSubsystem());
+        handle.setParamInt(CommandTimeout, ui->spinCommandTimeout->value());
+        handle.setParamBool(CommandNoAnswer, ui->cbNoNeedAnswer->isChecked());
+        handle.setParamInt(CommandSubsystem, commandSubsystem());
         try {
             callMethod(libtillo_run_command);
         } catch (const DriverException&) {
@@ -140,7 +140,7 @@ void TilloMainWindow::on_pbtnFlashFirmware_clicked() {
         // A flash is one driver call that cannot be stopped halfway: the dialog has no "Отмена".
         OperationProgress progress(this, tr("Загрузка ПО"), tr("Загрузка ПО в ККТ..."), false);
         const int result =
-            progress.runInBackground([this] { return libtillo_flash_firmware(handle); });
+            progress.runInBackground([this] { return handle.run(libtillo_flash_firmware); });
         if (result < 0)
             throwDriverError();
     });
@@ -148,15 +148,15 @@ void TilloMainWindow::on_pbtnFlashFirmware_clicked() {
 
 void TilloMainWindow::on_pbtnReadFirmware_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, RecordsKind, FirmwareRecords);
-        libtillo_set_param_int(handle, RecordSize, FirmwareRecordSize);
+        handle.setParamInt(RecordsKind, FirmwareRecords);
+        handle.setParamInt(RecordSize, FirmwareRecordSize);
         callMethod(libtillo_begin_read_records);
 
         FirmwareImage image;
         {
             OperationProgress progress(this, tr("Считывание ПО"), tr("Считывание ПО из ККТ..."),
                                        true);
-            const RecordSource records{[this] { return libtillo_read_next_record(handle); },
+            const RecordSource records{[this] { return handle.run(libtillo_read_next_record); },
                                        [this] { return getParamByteArray(RecordData); }};
             image = readFirmwareImage(records, progress);
         }
@@ -172,9 +172,9 @@ void TilloMainWindow::on_pbtnOpedDrawer_clicked() {
 
 void TilloMainWindow::on_pbtnAdvancedOpenDrawer_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, DrawerPulses, ui->spinDrawerCount->value());
-        libtillo_set_param_int(handle, DrawerOnTime, ui->spinDrawerOnTimeout->value());
-        libtillo_set_param_int(handle, DrawerOffTime, ui->spinDrawerOffTimeout->value());
+        handle.setParamInt(DrawerPulses, ui->spinDrawerCount->value());
+        handle.setParamInt(DrawerOnTime, ui->spinDrawerOnTimeout->value());
+        handle.setParamInt(DrawerOffTime, ui->spinDrawerOffTimeout->value());
         callMethod(libtillo_open_drawer);
     });
 }
@@ -185,17 +185,18 @@ void TilloMainWindow::on_pbtnBeep_clicked() {
 
 void TilloMainWindow::on_pbtnSound_clicked() {
     runOperation([this] {
-        libtillo_set_param_int(handle, SoundFrequency, ui->spinSoundFrequency->value());
-        libtillo_set_param_int(handle, SoundDuration, ui->spinSoundDuration->value());
+        handle.setParamInt(SoundFrequency, ui->spinSoundFrequency->value());
+        handle.setParamInt(SoundDuration, ui->spinSoundDuration->value());
         callMethod(libtillo_beep);
     });
 }
 
 // Written straight into the driver's log, without the handle; nothing is shown.
 void TilloMainWindow::on_pbtnWriteLogMessage_clicked() {
-    libtillo_log_write(ui->leLogMessageCategory->text().toStdWString().c_str(),
-                       comboValue(ui->cmbLogMessageLevel),
-                       ui->leLogMessage->text().toStdWString().c_str());
+    handle.logWrite(ui->leLogMessageCategory->text().toStdWString().c_str(),
+                    comboValue(ui->cmbLogMessageLevel),
+                    ui->leLogMessage->text().toStdWString().c_str());
+    showRecordingState();
 }
 
 // The external devices are reached through JSON tasks naming the task and the device type.

@@ -15,7 +15,7 @@ void TilloMainWindow::on_pbtnOpenShift_clicked() {
 // Cash-in and cash-out take the same amount field.
 void TilloMainWindow::moveCash(DriverMethod method) {
     runOperation([this, method] {
-        libtillo_set_param_double(handle, Sum, ui->spinCashSum->value());
+        handle.setParamDouble(Sum, ui->spinCashSum->value());
         callMethod(method);
     });
 }
@@ -31,9 +31,9 @@ void TilloMainWindow::on_pbtnOutcome_clicked() {
 void TilloMainWindow::on_pbtnPrintReport_clicked() {
     runOperation([this] {
         const int reportType = comboValue(ui->cmbReportType);
-        libtillo_set_param_int(handle, ReportType, reportType);
+        handle.setParamInt(ReportType, reportType);
         if (reportType == PrintDocumentByNumberReport)
-            libtillo_set_param_int(handle, ReportDocumentNumber, ui->spinDocumentNumber->value());
+            handle.setParamInt(ReportDocumentNumber, ui->spinDocumentNumber->value());
         callMethod(libtillo_report);
     });
 }

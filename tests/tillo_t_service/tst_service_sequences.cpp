@@ -247,7 +247,7 @@ void ServiceSequencesTest::everyButtonOfTheAreaHasItsSlot_data() {
     QTest::newRow("picture group") << "groupProgrammingPictures" << 3;
     QTest::newRow("low-level page") << "pageLowLevel" << 1;
     QTest::newRow("JSON page") << "pageJson" << 1;
-    QTest::newRow("log page") << "pageLog" << 1;
+    QTest::newRow("log page: the message, the scenario") << "pageLog" << 2;
     QTest::newRow("external devices page") << "pageExternalDevices" << 4;
     QTest::newRow("firmware group") << "groupServiceFirmware" << 3;
     QTest::newRow("sound group") << "groupMiscSound" << 2;
