@@ -213,7 +213,7 @@ void RecordedSaleTest::fullRecordingStopsWithWholeLines() {
     call.id = 1008;
     call.text = "покупатель@example.ru";
     size_t taken = 0;
-    while (recorder.add(call))
+    while (taken < 1000 && recorder.add(call)) // far more than 400 bytes hold
         ++taken;
     QVERIFY(taken > 0);
     QVERIFY(recorder.full());
