@@ -90,8 +90,11 @@ DriverLibrary::DriverLibrary(const std::string& path) : module(std::make_unique<
     const std::filesystem::path full = std::filesystem::absolute(path, ignored);
     module->handle = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module->handle) {
-        const char* reason = dlerror();
-        throw LoadError("cannot load " + path + ": " + (reason ? reason : "unknown error"));
+        const char* error = dlerror();
+        std::string reason = error ? error : "unknown error";
+        if (reason.rfind(full.string() + ": ", 0) == 0) // dlerror names the file first
+            reason.erase(0, full.string().size() + 2);
+        throw LoadError("cannot load " + path + ": " + reason);
     }
 #endif
     const auto load = [&](auto& pointer, const char* name) {
