@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,35 +100,35 @@ struct RecordingCalls {
     void errorCode() { add(scenario::CallKind::ErrorCode, 0).result = libtillo_error_code(h); }
 };
 
-#define METHOD(name) libtillo_##name, #name
+#define DRIVER_METHOD(name) libtillo_##name, #name
 
 template <typename Calls>
 void cashierDay(Calls& c, int calls) {
-    c.method(METHOD(open));
-    c.method(METHOD(open_shift));
+    c.method(DRIVER_METHOD(open));
+    c.method(DRIVER_METHOD(open_shift));
     static const wchar_t* const names[] = {L"Хлеб", L"Молоко 3,2%", L"Чипсы «Хрустим»"};
     for (int sale = 0; c.count < calls; ++sale) {
         c.setInt(65545, 1);
-        c.method(METHOD(open_receipt));
+        c.method(DRIVER_METHOD(open_receipt));
         for (int p = 0; p < 3; ++p) {
             c.setString(65631, names[p]);
             c.setDouble(65632, 10.5 + p + (sale % 7));
             c.setDouble(65633, 1 + 0.125 * p);
             c.setInt(65569, 1 + p % 2);
-            c.method(METHOD(registration));
+            c.method(DRIVER_METHOD(registration));
         }
         c.setInt(65587, 24);
         c.setInt(65569, 1);
-        c.method(METHOD(query_data));
+        c.method(DRIVER_METHOD(query_data));
         c.getDouble(65613);
         c.setInt(65564, 0);
         c.setDouble(65565, 100);
-        c.method(METHOD(payment));
+        c.method(DRIVER_METHOD(payment));
         c.getString(65567);
         c.setInt(65564, 0);
-        c.method(METHOD(close_receipt));
+        c.method(DRIVER_METHOD(close_receipt));
         c.setInt(65587, 0);
-        c.method(METHOD(query_data));
+        c.method(DRIVER_METHOD(query_data));
         c.getInt(65592);
         c.getString(65603);
         c.getInt(65598);
@@ -150,6 +151,12 @@ struct FreshRegister {
     }
     ~FreshRegister() { libtillo_destroy(&handle); }
 };
+
+// The process's processor time in ms: it varies less than the wall time with the disk's flushes
+// (every method is a committed transaction) and with what else the machine runs.
+double processorMs() {
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -183,34 +190,46 @@ int main(int argc, char** argv) {
     std::printf("scenario: %zu calls (%d methods, %d of them failed when recorded), %zu bytes\n",
                 recorded.calls.size(), methods, failedMethods, text.size());
 
-    std::vector<double> direct, replayed;
+    std::vector<double> direct, parsed, replayed, directCpu, replayedCpu;
     int diverged = 0;
     for (int round = 0; round < rounds; ++round) {
         {
             FreshRegister reg;
             DirectCalls c{reg.handle};
             QElapsedTimer timer;
+            const double cpu = processorMs();
             timer.start();
             cashierDay(c, calls);
             direct.push_back(timer.nsecsElapsed() / 1e6);
+            directCpu.push_back(processorMs() - cpu);
         }
         {
             FreshRegister reg;
             QElapsedTimer timer;
+            const double cpu = processorMs();
             timer.start();
             std::istringstream in(text);
             const scenario::Scenario s = scenario::readScenario(in);
+            parsed.push_back(timer.nsecsElapsed() / 1e6);
             const scenario::ReplayResult result = scenario::replay(s, driver(), reg.handle);
             replayed.push_back(timer.nsecsElapsed() / 1e6);
+            replayedCpu.push_back(processorMs() - cpu);
             diverged += result.failed;
         }
-        std::printf("round %d: direct %.1f ms, replay %.1f ms\n", round + 1, direct.back(),
-                    replayed.back());
+        std::printf("round %d: direct %.1f ms (processor %.1f ms), replay %.1f ms (processor "
+                    "%.1f ms; parse %.1f ms)\n",
+                    round + 1, direct.back(), directCpu.back(), replayed.back(), replayedCpu.back(),
+                    parsed.back());
         std::fflush(stdout);
     }
     const double ratio = median(replayed) / median(direct);
-    std::printf("median: direct %.1f ms, replay (parse + run) %.1f ms; ratio %.3f (goal <= 1.1: %s)\n",
-                median(direct), median(replayed), ratio, ratio <= 1.1 ? "met" : "missed");
+    std::printf("median: direct %.1f ms, replay (parse + run) %.1f ms of which parse %.1f ms; "
+                "ratio %.3f (goal <= 1.1: %s)\n",
+                median(direct), median(replayed), median(parsed), ratio,
+                ratio <= 1.1 ? "met" : "missed");
+    const double cpuRatio = median(replayedCpu) / median(directCpu);
+    std::printf("median processor time: direct %.1f ms, replay %.1f ms; ratio %.3f (goal <= 1.1: %s)\n",
+                median(directCpu), median(replayedCpu), cpuRatio, cpuRatio <= 1.1 ? "met" : "missed");
     std::printf("divergences in all replays: %d\n", diverged);
     return diverged == 0 ? 0 : 1;
 }

@@ -147,12 +147,21 @@ std::string oneLine(const std::string& errors) {
     return out;
 }
 
+// One reader per thread, reused for every line of a scenario rather than made anew per line (a
+// reader's settings are a Json::Value of their own).
+Json::CharReader& lineReader() {
+    static thread_local const std::unique_ptr<Json::CharReader> reader = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["failIfExtra"] = true;
+        builder["rejectDupKeys"] = true;
+        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+    }();
+    return *reader;
+}
+
 Json::Value parseObject(std::string_view line, int lineNumber) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::CharReader* reader = &lineReader();
     Json::Value value;
     std::string errors;
     if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors))
