@@ -63,6 +63,13 @@ Call recordedBytes(std::vector<unsigned char> value) {
     c.bytes = std::move(value);
     return c;
 }
+// A buffer of `size` bytes that took the first of `length`.
+Call recordedCutBytes(int size, int length, std::vector<unsigned char> value) {
+    Call c = recordedBytes(std::move(value));
+    c.size = size;
+    c.result = length;
+    return c;
+}
 Call recordedDateTime(std::array<int, 6> value) {
     Call c = getter(CallKind::GetDateTime);
     c.dateTime = value;
@@ -113,6 +120,7 @@ private slots:
                      .arg(close)
                      .arg(close + 1));
         // the error code and description read after it diverge too: every step is run
+        QVERIFY(result.divergences.size() >= 2);
         QCOMPARE(result.divergences.at(1).call, std::string("error_code"));
         QCOMPARE(result.divergences.at(1).got, std::string("result 123"));
         QCOMPARE(result.passed + result.failed, int(sale.calls.size()));
@@ -184,6 +192,12 @@ private slots:
         QTest::newRow("bytes exact, other")
             << recordedBytes({0x0A, 0xFF}) << false << B << QVariant(QByteArray("\x0A\xFE", 2))
             << "expected result 2, value \"0A FF\", got result 2, value \"0A FE\"";
+        QTest::newRow("bytes exact, cut to the buffer")
+            << recordedCutBytes(2, 3, {0x01, 0x02}) << false << B
+            << QVariant(QByteArray("\x01\x02\x03", 3)) << none;
+        QTest::newRow("text exact, cut to the buffer")
+            << [] { Call c = recordedText("Сд"); c.size = 3; c.result = 6; return c; }() << false
+            << T << QVariant(QStringLiteral("Сдача")) << none;
         QTest::newRow("bytes vary, other") << varying(recordedBytes({0x01})) << false << B
                                            << QVariant(QByteArray("\x02\x03", 2)) << none;
         QTest::newRow("bytes vary, now empty")

@@ -100,7 +100,23 @@ private slots:
         QCOMPARE(run.exitCode, 0);
     }
 
-    // A recording whose model name was edited: one divergence line, in UTF-8, then the counts.
+    // A recording that began on an open connection: the player opens it first.
+    void openedAtTheStart() {
+        scenario::Scenario opened = sale;
+        QCOMPARE(scenario::callName(opened.calls.front()), std::string("open"));
+        opened.calls.erase(opened.calls.begin());
+        opened.header.opened = true;
+        const QString path = work.filePath(QStringLiteral("opened.jsonl"));
+        writeFile(path, QByteArray::fromStdString(scenarioText(opened)));
+        const Run run = runPlayer({QStringLiteral("--library"), built(ourLibrary),
+                                   QStringLiteral("--settings"), freshSettings(), path});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out,
+                 QStringList{QStringLiteral("%1 passed, 0 failed").arg(opened.calls.size())});
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // A recording whose change was edited: one divergence line, in UTF-8, then the counts.
     void editedValueDiverges() {
         scenario::Scenario edited = sale;
         const int step = stepOf(edited, "get_param_str") ; // the change, "7.10"
@@ -149,6 +165,10 @@ private slots:
         QTest::newRow("settings the library refuses")
             << QStringList{"--library", lib, "--settings", "{bad settings}", "{scenario}"}
             << QString() << "the library refused the settings in ";
+        QTest::newRow("the opening open fails")
+            << QStringList{"--library", lib, "--settings", "{unreachable}", "{scenario}"}
+            << QString(h).replace("\"opened\":false", "\"opened\":true") + "\n"
+            << "cannot open the connection the recording began with: [";
         QTest::newRow("damaged line")
             << QStringList{"--library", lib, "--settings", "{settings}", "{scenario}"}
             << h + "\n{\"call\":\"open\",\"result\":0}\n{\"call\":\"open_drawers\",\"result\":0}\n"
@@ -170,10 +190,15 @@ private slots:
         const QString badSettings = work.filePath(QStringLiteral("bad-settings.json"));
         writeFile(badSettings, "{\"NoSuchSetting\": 1}");
         const QString settings = freshSettings();
+        const QString unreachable = work.filePath(QStringLiteral("unreachable.json"));
+        QJsonObject offline = QJsonDocument::fromJson(settingsFor(work.filePath("offline"))).object();
+        offline.insert(QStringLiteral("Reachable"), false);
+        writeFile(unreachable, QJsonDocument(offline).toJson());
         for (QString& argument : arguments) {
             argument.replace(QStringLiteral("{scenario}"), path)
                 .replace(QStringLiteral("{settings}"), settings)
-                .replace(QStringLiteral("{bad settings}"), badSettings);
+                .replace(QStringLiteral("{bad settings}"), badSettings)
+                .replace(QStringLiteral("{unreachable}"), unreachable);
         }
         error.replace(QStringLiteral("{scenario}"), path);
         const Run run = runPlayer(arguments);
