@@ -66,6 +66,8 @@ std::string valueText(const std::string& value) {
 
 // --- What a call is compared by -----------------------------------------------------------------
 
+// The texts are made only for a call that diverges: a replay of thousands of matching calls
+// builds none.
 struct Outcome {
     bool matches = true;
     std::string expected;
@@ -80,12 +82,15 @@ Outcome compare(bool matches, std::string expected, std::string got) {
 template <typename Number>
 Outcome compareNumber(Number recorded, Number now, bool byKind, const std::string& word,
                       std::string (*text)(Number)) {
-    if (byKind)
-        return compare((recorded == 0) == (now == 0), recorded == 0 ? "zero" : "a non-zero value",
-                       word + " " + text(now));
-    const bool same = recorded == now || (std::isnan(static_cast<double>(recorded)) &&
-                                          std::isnan(static_cast<double>(now)));
-    return compare(same, word + " " + text(recorded), word + " " + text(now));
+    if (byKind) {
+        if ((recorded == 0) == (now == 0))
+            return {};
+        return compare(false, recorded == 0 ? "zero" : "a non-zero value", word + " " + text(now));
+    }
+    if (recorded == now ||
+        (std::isnan(static_cast<double>(recorded)) && std::isnan(static_cast<double>(now))))
+        return {};
+    return compare(false, word + " " + text(recorded), word + " " + text(now));
 }
 
 std::string intText(int value) {
@@ -94,28 +99,32 @@ std::string intText(int value) {
 
 // A method's or log_write's result exactly, or still succeeding (>= 0) or failing.
 Outcome compareResult(int recorded, int now, bool byKind) {
+    if (byKind ? (recorded >= 0) == (now >= 0) : recorded == now)
+        return {};
     if (byKind)
-        return compare((recorded >= 0) == (now >= 0),
-                       recorded >= 0 ? "a success (result >= 0)" : "a failure (result < 0)",
+        return compare(false, recorded >= 0 ? "a success (result >= 0)" : "a failure (result < 0)",
                        resultText(now));
-    return compare(recorded == now, resultText(recorded), resultText(now));
+    return compare(false, resultText(recorded), resultText(now));
 }
 
 Outcome compareTruth(int recorded, int now) {
+    if ((recorded != 0) == (now != 0))
+        return {};
     const auto text = [](int value) { return std::string(value ? "true" : "false"); };
-    return compare((recorded != 0) == (now != 0), text(recorded), text(now));
+    return compare(false, text(recorded), text(now));
 }
 
 // A buffer-filling call: the length it returned and what it left in the buffer.
 Outcome compareFilled(int recordedResult, const std::string& recordedValue, int result,
                       const std::string& value, bool byKind, const char* emptyWord,
                       const char* nonEmptyWord) {
+    if (byKind ? recordedValue.empty() == value.empty()
+               : recordedResult == result && recordedValue == value)
+        return {};
     const std::string got = resultText(result) + ", " + valueText(quoted(value));
     if (byKind)
-        return compare(recordedValue.empty() == value.empty(),
-                       recordedValue.empty() ? emptyWord : nonEmptyWord, got);
-    return compare(recordedResult == result && recordedValue == value,
-                   resultText(recordedResult) + ", " + valueText(quoted(recordedValue)), got);
+        return compare(false, recordedValue.empty() ? emptyWord : nonEmptyWord, got);
+    return compare(false, resultText(recordedResult) + ", " + valueText(quoted(recordedValue)), got);
 }
 
 // What the library wrote into a text buffer of `size` characters, up to its first zero.
@@ -168,11 +177,12 @@ Outcome run(const Call& call, bool byKind, const DriverFunctions& d, libtillo_ha
     case CallKind::GetDateTime: {
         std::array<int, 6> f{};
         d.getParamDateTime(h, call.id, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]);
-        if (byKind)
-            return compare(isValidDateTime(call.dateTime) == isValidDateTime(f),
-                           isValidDateTime(call.dateTime) ? "a valid date-time" : "no valid date-time",
-                           valueText(dateTimeText(f)));
-        return compare(call.dateTime == f, valueText(dateTimeText(call.dateTime)),
+        const bool wasValid = isValidDateTime(call.dateTime);
+        if (byKind ? wasValid == isValidDateTime(f) : call.dateTime == f)
+            return {};
+        return compare(false,
+                       byKind ? (wasValid ? "a valid date-time" : "no valid date-time")
+                              : valueText(dateTimeText(call.dateTime)),
                        valueText(dateTimeText(f)));
     }
     case CallKind::GetString: {
