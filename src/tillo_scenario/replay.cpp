@@ -74,8 +74,8 @@ struct Outcome {
     std::string got;
 };
 
-Outcome compare(bool matches, std::string expected, std::string got) {
-    return {matches, std::move(expected), std::move(got)};
+Outcome diverged(std::string expected, std::string got) {
+    return {false, std::move(expected), std::move(got)};
 }
 
 // A number (a getter's value, an error code) exactly, or still zero or non-zero.
@@ -85,12 +85,12 @@ Outcome compareNumber(Number recorded, Number now, bool byKind, const std::strin
     if (byKind) {
         if ((recorded == 0) == (now == 0))
             return {};
-        return compare(false, recorded == 0 ? "zero" : "a non-zero value", word + " " + text(now));
+        return diverged(recorded == 0 ? "zero" : "a non-zero value", word + " " + text(now));
     }
     if (recorded == now ||
         (std::isnan(static_cast<double>(recorded)) && std::isnan(static_cast<double>(now))))
         return {};
-    return compare(false, word + " " + text(recorded), word + " " + text(now));
+    return diverged(word + " " + text(recorded), word + " " + text(now));
 }
 
 std::string intText(int value) {
@@ -102,16 +102,16 @@ Outcome compareResult(int recorded, int now, bool byKind) {
     if (byKind ? (recorded >= 0) == (now >= 0) : recorded == now)
         return {};
     if (byKind)
-        return compare(false, recorded >= 0 ? "a success (result >= 0)" : "a failure (result < 0)",
-                       resultText(now));
-    return compare(false, resultText(recorded), resultText(now));
+        return diverged(recorded >= 0 ? "a success (result >= 0)" : "a failure (result < 0)",
+                        resultText(now));
+    return diverged(resultText(recorded), resultText(now));
 }
 
 Outcome compareTruth(int recorded, int now) {
     if ((recorded != 0) == (now != 0))
         return {};
     const auto text = [](int value) { return std::string(value ? "true" : "false"); };
-    return compare(false, text(recorded), text(now));
+    return diverged(text(recorded), text(now));
 }
 
 // A buffer-filling call: the length it returned and what it left in the buffer.
@@ -123,8 +123,8 @@ Outcome compareFilled(int recordedResult, const std::string& recordedValue, int 
         return {};
     const std::string got = resultText(result) + ", " + valueText(quoted(value));
     if (byKind)
-        return compare(false, recordedValue.empty() ? emptyWord : nonEmptyWord, got);
-    return compare(false, resultText(recordedResult) + ", " + valueText(quoted(recordedValue)), got);
+        return diverged(recordedValue.empty() ? emptyWord : nonEmptyWord, got);
+    return diverged(resultText(recordedResult) + ", " + valueText(quoted(recordedValue)), got);
 }
 
 // What the library wrote into a text buffer of `size` characters, up to its first zero.
@@ -180,10 +180,9 @@ Outcome run(const Call& call, bool byKind, const DriverFunctions& d, libtillo_ha
         const bool wasValid = isValidDateTime(call.dateTime);
         if (byKind ? wasValid == isValidDateTime(f) : call.dateTime == f)
             return {};
-        return compare(false,
-                       byKind ? (wasValid ? "a valid date-time" : "no valid date-time")
-                              : valueText(dateTimeText(call.dateTime)),
-                       valueText(dateTimeText(f)));
+        return diverged(byKind ? (wasValid ? "a valid date-time" : "no valid date-time")
+                               : valueText(dateTimeText(call.dateTime)),
+                        valueText(dateTimeText(f)));
     }
     case CallKind::GetString: {
         std::vector<wchar_t> buffer = textBuffer(call.size);
@@ -216,11 +215,11 @@ Outcome run(const Call& call, bool byKind, const DriverFunctions& d, libtillo_ha
     case CallKind::Method: {
         const DriverMethod method = d.method(call.method);
         if (!method)
-            return compare(false, resultText(call.result), "no such function in the library");
+            return diverged(resultText(call.result), "no such function in the library");
         return compareResult(call.result, method(h), byKind);
     }
     }
-    return compare(false, "a known call", "an unknown call");
+    return diverged("a known call", "an unknown call");
 }
 
 } // namespace
