@@ -5,11 +5,12 @@
 #       builds build/windows/installer/Rendak-kit-<version>-win64.exe (64-bit NSIS stub).
 #
 # The installed folder holds the three service programs, the installer's helper Rendak-setup,
-# tillo_t.exe and tillo10.dll with the Qt and runtime DLLs they need; the installer adds a sample
+# tillo_t.exe and tillo10.dll with the Qt and runtime DLLs they need, and the scenario player
+# tillo_run.exe (static, it loads tillo10.dll at run time); the installer adds a sample
 # bridge script (only where none is), the Start menu entry of tillo_t, and installs the service.
 include_guard(GLOBAL)
 
-foreach(target Rendak-svc Rendak-svc-control Rendak-svc-config Rendak-setup tillo_t tillo10)
+foreach(target Rendak-svc Rendak-svc-control Rendak-svc-config Rendak-setup tillo_t tillo_run tillo10)
     if(NOT TARGET ${target})
         message(FATAL_ERROR "The installer needs the target ${target}: configure with the "
                             "'windows' preset (service programs and tillo_t both on)")
@@ -17,7 +18,7 @@ foreach(target Rendak-svc Rendak-svc-control Rendak-svc-config Rendak-setup till
 endforeach()
 
 # Rendak-setup, the installer's helper, stays for the uninstaller.
-install(TARGETS Rendak-svc Rendak-svc-control Rendak-svc-config Rendak-setup tillo_t
+install(TARGETS Rendak-svc Rendak-svc-control Rendak-svc-config Rendak-setup tillo_t tillo_run
         RUNTIME DESTINATION .)
 # tillo10.dll only: its import library is for building against it, not for running.
 install(FILES $<TARGET_FILE:tillo10> DESTINATION .)

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -122,19 +123,49 @@ void appendDateTime(std::string& out, const std::array<int, 6>& fields) {
 
 // --- Reading -------------------------------------------------------------------------------
 
+// JsonCpp's errors as one line: "* Line 1, Column 5\n  Missing '}'...\n" becomes
+// "Line 1, Column 5: Missing '}'...", several errors joined by "; ".
+std::string oneLine(const std::string& errors) {
+    std::string out;
+    size_t start = 0;
+    while (start < errors.size()) {
+        size_t end = errors.find('\n', start);
+        if (end == std::string::npos)
+            end = errors.size();
+        std::string_view part(errors.data() + start, end - start);
+        start = end + 1;
+        const bool first = part.rfind("* ", 0) == 0;
+        part.remove_prefix(std::min(part.find_first_not_of(" *"), part.size()));
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\r'))
+            part.remove_suffix(1);
+        if (part.empty())
+            continue;
+        if (!out.empty())
+            out += first ? "; " : ": ";
+        out += part;
+    }
+    return out;
+}
+
+// One reader per thread, reused for every line of a scenario rather than made anew per line (a
+// reader's settings are a Json::Value of their own).
+Json::CharReader& lineReader() {
+    static thread_local const std::unique_ptr<Json::CharReader> reader = [] {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        builder["failIfExtra"] = true;
+        builder["rejectDupKeys"] = true;
+        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+    }();
+    return *reader;
+}
+
 Json::Value parseObject(std::string_view line, int lineNumber) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::CharReader* reader = &lineReader();
     Json::Value value;
     std::string errors;
-    if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors)) {
-        while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
-            errors.pop_back();
-        throw FormatError(lineNumber, "not JSON: " + errors);
-    }
+    if (!reader->parse(line.data(), line.data() + line.size(), &value, &errors))
+        throw FormatError(lineNumber, "not JSON: " + oneLine(errors));
     if (!value.isObject())
         throw FormatError(lineNumber, "not a JSON object");
     return value;

@@ -9,7 +9,8 @@
 # aside), a bridge script others may change (moved aside), a link under the log folder (removed as
 # a link, its target untouched), names of the installer's next log taken by links (never written
 # through); and an upgrade with tillo_t.exe held open, which fails before any file is replaced and
-# leaves the old kit running as it was.
+# leaves the old kit running as it was. The scenario player tillo_run.exe is installed and runs
+# on its own.
 source "$WINE_HARNESS_LIB"
 : "${RENDAK_INSTALLER:?}" "${RENDAK_SAMPLE_BRIDGE_SCRIPT:?}" "${MINGW_OBJDUMP:?}" "${WINE_TEST_BIN:?}"
 [ -f "$RENDAK_INSTALLER" ] || fail "no installer at $RENDAK_INSTALLER (the installer_package test makes it)"
@@ -45,6 +46,7 @@ libwinpthread-1.dll
 platforms/qwindows.dll
 styles/qwindowsvistastyle.dll
 tillo10.dll
+tillo_run.exe
 tillo_t.exe"
 
 log_text() { tr -d '\r' <"$1" 2>/dev/null; }
@@ -132,6 +134,10 @@ assert_eq "$(installed_files)" "$EXPECTED_FILES" "installed files"
 cmp -s "$PROGRAM_DIR/Rendak-from-svc.bat" "$RENDAK_SAMPLE_BRIDGE_SCRIPT" ||
     fail "the installed bridge script is not the sample"
 check_imports
+# The scenario player runs on its own: no C++ runtime DLL of its own, it answers its usage.
+! "$MINGW_OBJDUMP" -p "$PROGRAM_DIR/tillo_run.exe" | grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread|Qt5)' ||
+    fail "tillo_run.exe is not a static program"
+assert_contains "$(tool tillo_run.exe --help)" "Usage: tillo_run [--library PATH] [--settings FILE] SCENARIO" "tillo_run --help"
 [ -f "$MENU_DIR/tillo_t.lnk" ] || fail "no Start menu entry for tillo_t"
 registry=$(service_registry)
 grep -qE '^\s+ImagePath\s+REG_(EXPAND_)?SZ\s+"C:\\Program Files\\Corvane\\Rendak\\Rendak-svc\.exe"$' <<<"$registry" ||
