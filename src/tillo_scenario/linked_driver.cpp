@@ -38,4 +38,11 @@ const DriverFunctions& linkedDriverFunctions() {
     return table;
 }
 
+std::string linkedMethodName(DriverMethod method) {
+    for (const auto& [name, linked] : linkedDriverFunctions().methods)
+        if (linked == method)
+            return name;
+    return std::string();
+}
+
 } // namespace scenario

@@ -7,4 +7,7 @@ namespace scenario {
 
 const DriverFunctions& linkedDriverFunctions();
 
+// The name of a linked method ("open_receipt" for libtillo_open_receipt); empty for none.
+std::string linkedMethodName(DriverMethod method);
+
 } // namespace scenario

@@ -1,9 +1,12 @@
 // A sale recorded through the window as a scenario: what the file holds against what the window
-// did (the emulated register's journal of setters and methods), a failure with its error, and
-// the recording's switch and limit.
+// did (the emulated register's journal of setters and methods), a failure with its error, the
+// recording's switch and limit; and the sale replayed on a new register, as recorded and on a
+// register that answers otherwise.
 #include "receiptinputs.h"
 
+#include "linked_driver.h"
 #include "recorder.h"
+#include "replay.h"
 #include "scenario_format.h"
 
 #include <QPushButton>
@@ -65,6 +68,8 @@ private slots:
     void failedMethodIsRecordedWithItsError();
     void recordingRunsOnlyWhileTheBoxIsTicked();
     void fullRecordingStopsWithWholeLines();
+    void recordedSaleReplaysOnANewRegister_data();
+    void recordedSaleReplaysOnANewRegister();
 
 private:
     // Ticks or unticks the recording box on the log page.
@@ -222,6 +227,75 @@ void RecordedSaleTest::fullRecordingStopsWithWholeLines() {
     QVERIFY(recorder.text().size() <= 400);
     std::istringstream text(recorder.text());
     QCOMPARE(scenario::readScenario(text).calls.size(), taken);
+}
+
+// How the register of the replay answers otherwise, and the first call whose answer then differs
+// from the recording (none: it answers as recorded).
+enum class Otherwise { Not, RefusesToClose, RoundsTheSumDown };
+Q_DECLARE_METATYPE(Otherwise)
+
+void RecordedSaleTest::recordedSaleReplaysOnANewRegister_data() {
+    QTest::addColumn<Otherwise>("otherwise");
+    QTest::addColumn<QString>("firstDivergingCall");
+
+    QTest::newRow("as recorded") << Otherwise::Not << QString();
+    QTest::newRow("a refused call") << Otherwise::RefusesToClose
+                                    << QStringLiteral("{\"call\":\"close_receipt\",\"result\":0}");
+    // 2.345 x 5.50 = 12.8975 is 12.90 rounded half up, so 20.00 leaves 7.10 change; a register
+    // that cuts the sum to 12.89 gives 7.11.
+    QTest::newRow("the sum rounded down") << Otherwise::RoundsTheSumDown
+                                          << QStringLiteral("{\"call\":\"get_param_str\",\"id\":65567,"
+                                                            "\"size\":128,\"result\":5,\"value\":\"7.10\"}");
+}
+
+void RecordedSaleTest::recordedSaleReplaysOnANewRegister() {
+    QFETCH(Otherwise, otherwise);
+    QFETCH(QString, firstDivergingCall);
+
+    record(true);
+    desk->click("pbtnSectionReceipt");
+    step("pbtnOpenShift");
+    step("pbtnOpenReceipt");
+    desk->set({{"leCommodityName", "Сыр весовой"},
+               {"spinPrice", 5.5},
+               {"spinQuantity", 2.345},
+               {"cmbTaxType", 1}});
+    step("pbtnRegistration");
+    desk->set({{"cmbPaymentType", 0}, {"spinPaymentSum", 20}});
+    step("pbtnPayment");
+    QCOMPARE(desk->text("leChange"), QStringLiteral("7.10"));
+    step("pbtnCloseReceipt");
+    record(false);
+    const scenario::Scenario sale = saved();
+    QVERIFY(sale.header.opened);
+
+    // A new register, and a handle of the test's own through the player's table.
+    resetEmulatedRegister();
+    if (otherwise == Otherwise::RefusesToClose)
+        failNext("close_receipt");
+    if (otherwise == Otherwise::RoundsTheSumDown)
+        tillo10::emulator::overrideResult(65567, std::wstring(L"7.11"));
+    const scenario::DriverFunctions& driver = scenario::linkedDriverFunctions();
+    libtillo_handle handle = nullptr;
+    driver.create(&handle);
+    QCOMPARE(driver.method("open")(handle), 0);
+    const scenario::ReplayResult result = scenario::replay(sale, driver, handle);
+    driver.destroy(&handle);
+    tillo10::emulator::clearOverrides();
+
+    QCOMPARE(result.passed + result.failed, int(sale.calls.size()));
+    if (firstDivergingCall.isEmpty()) {
+        QVERIFY2(result.divergences.empty(),
+                 result.divergences.empty() ? ""
+                                            : scenario::divergenceLine(result.divergences[0]).c_str());
+        return;
+    }
+    QVERIFY(!result.divergences.empty());
+    const scenario::Divergence& first = result.divergences.front();
+    QCOMPARE(QString::fromStdString(scenario::callLine(sale.calls.at(first.step - 1))),
+             firstDivergingCall);
+    QCOMPARE(first.line, first.step + 1); // the header is line 1
+    qInfo("%s", scenario::divergenceLine(first).c_str());
 }
 
 TILLO_T_TEST_MAIN(RecordedSaleTest)

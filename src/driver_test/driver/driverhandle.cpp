@@ -1,35 +1,16 @@
 #include "driverhandle.h"
 
-#include "method_names.h"
+#include "linked_driver.h"
 #include "wide_text.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 using scenario::Call;
 using scenario::CallKind;
-
-struct MethodName {
-    DriverHandle::Method method;
-    const char* name;
-};
-
-#define TILLO10_METHOD_ENTRY(name) {&libtillo_##name, #name},
-const MethodName methodNames[] = {TILLO10_METHODS(TILLO10_METHOD_ENTRY)};
-#undef TILLO10_METHOD_ENTRY
-
-// Every method the window runs is one of the interface's, so it always has a name; "?" would
-// show a method missing from the list, and makes a line the player refuses.
-const char* nameOf(DriverHandle::Method method) {
-    for (const MethodName& entry : methodNames)
-        if (entry.method == method)
-            return entry.name;
-    return "?";
-}
 
 Call callOf(CallKind kind, int id = 0) {
     Call call;
@@ -94,7 +75,9 @@ int DriverHandle::run(Method method) {
     const int result = method(handle);
     record([&] {
         Call call = callOf(CallKind::Method);
-        call.method = nameOf(method);
+        // Every method the window runs is one of the interface's; a name left empty would show
+        // one missing from the list, and makes a line the player refuses.
+        call.method = scenario::linkedMethodName(method);
         call.result = result;
         return call;
     });
