@@ -4,7 +4,6 @@
 #include "wide_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,42 +11,6 @@ namespace scenario {
 namespace {
 
 // --- How values read in a divergence line -----------------------------------------------------
-
-// A text in double quotes, its line breaks and other control characters escaped so that one
-// divergence stays one line.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-std::string numberText(double value) {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value > 0 ? "Infinity" : "-Infinity";
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return std::string(digits, end);
-}
 
 std::string dateTimeText(const std::array<int, 6>& f) {
     char text[80];
@@ -121,10 +84,10 @@ Outcome compareFilled(int recordedResult, const std::string& recordedValue, int 
     if (byKind ? recordedValue.empty() == value.empty()
                : recordedResult == result && recordedValue == value)
         return {};
-    const std::string got = resultText(result) + ", " + valueText(quoted(value));
+    const std::string got = resultText(result) + ", " + valueText(jsonText(value));
     if (byKind)
         return diverged(recordedValue.empty() ? emptyWord : nonEmptyWord, got);
-    return diverged(resultText(recordedResult) + ", " + valueText(quoted(recordedValue)), got);
+    return diverged(resultText(recordedResult) + ", " + valueText(jsonText(recordedValue)), got);
 }
 
 // What the library wrote into a text buffer of `size` characters, up to its first zero.

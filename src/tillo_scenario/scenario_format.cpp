@@ -69,40 +69,15 @@ bool hasResult(CallKind kind) {
 // --- Writing -------------------------------------------------------------------------------
 
 void appendString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
+    out += jsonText(text);
 }
 
-// The shortest text that reads back as the same double; JSON has no infinities or NaN, so those
-// are the texts JavaScript gives them.
+// JSON has no infinities or NaN: those are written as texts.
 void appendDouble(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out += "\"NaN\"";
-    } else if (std::isinf(value)) {
-        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-    } else {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        out.append(digits, end);
-    }
+    if (std::isfinite(value))
+        out += numberText(value);
+    else
+        out += jsonText(numberText(value));
 }
 
 void appendMember(std::string& out, const char* name) {
@@ -235,6 +210,39 @@ std::vector<unsigned char> bytesMember(const Json::Value& object, const char* na
 
 std::set<int> registerVaryingParameters() {
     return {1012, 1040, 1077, 65590, 65598, 65626};
+}
+
+std::string jsonText(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + '"';
+}
+
+std::string numberText(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
 }
 
 std::string callName(const Call& call) {
@@ -419,8 +427,9 @@ Call parseCall(std::string_view line, int lineNumber) {
         call.id = intMember(object, "id", lineNumber);
     if (hasSize(call.kind)) {
         call.size = intMember(object, "size", lineNumber);
-        if (call.size < 0)
-            throw FormatError(lineNumber, "member \"size\" is negative");
+        if (call.size < 0 || call.size > maxBufferSize)
+            throw FormatError(lineNumber, "member \"size\" is not from 0 to " +
+                                              std::to_string(maxBufferSize));
     }
     if (call.kind == CallKind::LogWrite) {
         call.tag = textMember(object, "tag", lineNumber);

@@ -35,6 +35,17 @@ Call parseCall(std::string_view line, int lineNumber);
 // The whole file; throws FormatError at the first line that is not valid.
 Scenario readScenario(std::istream& in);
 
+// A text as a JSON string: quoted, with its line breaks and other control characters escaped, so
+// that it stays on one line.
+std::string jsonText(std::string_view text);
+// The shortest text that reads back as the same double; "NaN", "Infinity" or "-Infinity" for
+// those, as JavaScript writes them.
+std::string numberText(double value);
+
+// The largest buffer a scenario line may ask for: far above any real result, and a damaged line
+// cannot make the player allocate gigabytes.
+constexpr int maxBufferSize = 16 * 1024 * 1024;
+
 // "0A FF"; and back, blanks between bytes optional. fromHex returns false on anything else.
 std::string toHex(const std::vector<unsigned char>& bytes);
 bool fromHex(std::string_view text, std::vector<unsigned char>& bytes);

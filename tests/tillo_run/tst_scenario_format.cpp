@@ -197,7 +197,10 @@ private slots:
             << "is not hexadecimal bytes";
         QTest::newRow("negative size")
             << h + "{\"call\":\"get_param_str\",\"id\":1,\"size\":-1,\"result\":0,\"value\":\"\"}\n"
-            << 2 << "member \"size\" is negative";
+            << 2 << "member \"size\" is not from 0 to 16777216";
+        QTest::newRow("a buffer of gigabytes")
+            << h + "{\"call\":\"error_description\",\"size\":2000000000,\"result\":0,\"value\":\"\"}\n"
+            << 2 << "member \"size\" is not from 0 to 16777216";
         QTest::newRow("vary not a truth") << h + "{\"call\":\"open\",\"result\":0,\"vary\":1}\n"
                                           << 2 << "member \"vary\" is not true or false";
         QTest::newRow("duplicate member")
