@@ -13,6 +13,8 @@
 #include "scenario_format.h"
 #include "wide_text.h"
 
+#include "median.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -156,12 +158,6 @@ struct FreshRegister {
 // (every method is a committed transaction) and with what else the machine runs.
 double processorMs() {
     return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "median.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -143,12 +145,6 @@ bool runOnce(const QString& program, const QString& kind, const QProcessEnvironm
     run->cpuMs = words.size() == 3 ? words[2].toDouble() : 0;
     child.waitForFinished(30000);
     return true;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
